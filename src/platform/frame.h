@@ -1,0 +1,33 @@
+// What the display shows, made from video memory: the text page in the 8x16 font (640x400) or
+// the graphics modes' pixels, as RGB. Both hosts show frames made here.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pc {
+
+struct Machine;
+
+struct Frame {
+  int width_px = 0;
+  int height_px = 0;
+  std::vector<uint32_t> pixels;  // 0x00RRGGBB, row after row
+  bool operator==(const Frame&) const = default;
+};
+
+// The 16 colours of the CGA, as 0x00RRGGBB.
+uint32_t CgaColor(uint8_t index);
+
+// blink_lit: blinking text cells show their characters; cursor_lit: the cursor is drawn.
+Frame RenderFrame(const Machine& machine, bool blink_lit, bool cursor_lit);
+
+// The text page as 25 lines of 80 characters in UTF-8, each ending in a line feed; in a graphics
+// mode the single line "graphics mode".
+std::string TextDump(const Machine& machine);
+
+// Writes frame as a PNG; false (and error set) when the file can't be written.
+bool WritePng(const Frame& frame, const std::string& path, std::string& error);
+
+}  // namespace pc

@@ -1,0 +1,41 @@
+// The one interface between the emulated PC and whatever shows it: the window host (SDL2) and the
+// headless host (virtual clock) implement it. The machine calls it; it never knows the game.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace pc {
+
+struct Machine;
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Lets the clock reach deadline_ms (never earlier than machine.now_ms), taking keys that arrive
+  // meanwhile into the keyboard buffer. The headless host jumps; the window host sleeps to the
+  // deadline, which counts from the previous one so long sequences keep their length.
+  virtual void AdvanceTo(Machine& machine, uint64_t deadline_ms) = 0;
+
+  // Takes keys that have arrived by now (KeyPressed asks this).
+  virtual void Poll(Machine& machine) = 0;
+
+  // Blocks until the keyboard buffer holds a key. The clock may move on while it waits.
+  virtual void WaitForKey(Machine& machine) = 0;
+
+  // The speaker changed at machine.now_ms.
+  virtual void SpeakerChanged(Machine& /*machine*/) {}
+
+  // The program has ended with exit_code; the window host keeps its last screen until a key.
+  virtual void Finish(Machine& /*machine*/, int /*exit_code*/) {}
+};
+
+// The only exception in the program: it unwinds from Halt (or a fatal input/output failure, or a
+// host that must stop) to main, so that hosts close cleanly.
+struct ProgramEnd {
+  int exit_code = 0;
+  std::string message;  // printed on standard error when not empty
+};
+
+}  // namespace pc

@@ -1,0 +1,24 @@
+// The window host: one SDL2 window for both video modes, 4:3, scaled to fit with black bars,
+// real speaker sound, and wall time that follows the machine's clock drift-free.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/host.h"
+#include "platform/speaker_wave.h"
+
+namespace pc {
+
+struct WindowOptions {
+  bool fullscreen = false;
+  int scale = 0;               // window size as a multiple of 320x240; 0: a size that fits
+  bool integer_scale = false;  // whole-number scaling only
+  std::string renderer;        // "software" (default) or an SDL render driver name
+  int volume_percent = kDefaultVolumePercent;
+};
+
+// The window host, or nullptr with error set when no display can be opened.
+std::unique_ptr<Host> MakeWindowHost(const WindowOptions& options, std::string& error);
+
+}  // namespace pc
