@@ -14,18 +14,29 @@ struct SpeakerEvent {
   uint16_t freq_hz = 0;  // 0: silent
 };
 
+// The clock that drives the PC's timer 2 and thus the speaker.
+constexpr double kTimerClockHz = 1193182.0;
+
+// The tone the speaker really gives for a request of freq_hz: the timer counts down a whole
+// divisor (at most 65536), so the tone is the clock divided by the nearest whole divisor.
+// 0 for 0 (silence).
+double SpeakerToneHz(uint16_t freq_hz);
+
 class SpeakerWave {
  public:
   SpeakerWave(int sample_rate_hz, int volume_percent);
-  void SetFrequency(uint16_t freq_hz);  // takes effect at the next sample rendered
+  // Takes effect at the next sample rendered. 0, and tones the sample rate cannot carry (above
+  // half of it), fade the wave out over a few samples; a new tone keeps the wave's phase.
+  void SetFrequency(uint16_t freq_hz);
   void Render(int16_t* samples, std::size_t count);
 
  private:
   int sample_rate_hz_;
   int amplitude_;
-  double step_ = 0;     // phase advance per sample, in cycles; 0 when silent
-  double phase_ = 0;    // 0 .. 1
-  double level_ = 0;    // smoothed output, so starts and stops do not click
+  double ramp_step_;  // level change per sample while fading in or out
+  double step_ = 0;   // phase advance per sample, in cycles; kept while fading out
+  double phase_ = 0;  // 0 .. 1
+  double level_ = 0;  // smoothed output, so starts and stops do not click
   double target_level_ = 0;
 };
 
@@ -35,5 +46,6 @@ bool WriteSpeakerWav(const std::vector<SpeakerEvent>& events, uint64_t end_ms,
                      std::string& error);
 
 constexpr int kDefaultVolumePercent = 30;
+constexpr int kDefaultSampleRateHz = 48000;
 
 }  // namespace pc
