@@ -90,7 +90,8 @@ void ResetMachine();
 // Switches the video mode as the BIOS does: the display memory of the new mode is cleared.
 void SetVideoMode(VideoMode mode);
 
-// Starts the speaker at freq_hz (0 silences it) and tells the host, stamped with the clock.
+// Starts the speaker at freq_hz (0 silences it) and tells the host, stamped with the clock; every
+// call is told, also one that changes nothing, so the speaker log shows each of the game's calls.
 void SetSpeaker(uint16_t freq_hz);
 
 }  // namespace pc

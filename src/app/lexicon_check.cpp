@@ -1,0 +1,124 @@
+// The lexicon checker. Lines are split as the game splits them (a carriage return ends a line, a
+// line feed after it belongs to the line end, a character 26 ends the file), so the line numbers
+// are the entry numbers the game sees.
+#include "app/lexicon_check.h"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "platform/text_file.h"
+
+namespace app {
+namespace {
+
+constexpr std::size_t kPlayedCharacters = 24;   // the rest of a line is never played
+constexpr std::size_t kShownCharacters = 19;    // what the reward picture shows whole
+constexpr std::size_t kWhaleEntries = 271;      // the intro's whale leaves the screen after these
+constexpr std::size_t kCountedEntries = 32767;  // the count is a 16-bit number
+
+std::string Quoted(std::string_view entry) {
+  std::string out = "\"";
+  for (unsigned char c : entry.substr(0, 40)) {
+    if (c >= 32 && c < 127) {
+      out.push_back(static_cast<char>(c));
+    } else {
+      static const char kHex[] = "0123456789ABCDEF";
+      out += "\\x";
+      out.push_back(kHex[c >> 4]);
+      out.push_back(kHex[c & 15]);
+    }
+  }
+  if (entry.size() > 40) out += "...";
+  return out + "\"";
+}
+
+void CheckEntry(std::size_t line, std::string_view entry, std::vector<std::string>& findings) {
+  std::string where = "line " + std::to_string(line) + ": ";
+  if (entry.empty()) {
+    findings.push_back(where + "empty entry: a game drawn here can never be solved");
+    return;
+  }
+  std::string_view played = entry.substr(0, kPlayedCharacters);
+  bool has_letter = false;
+  std::optional<unsigned char> foreign;  // the first character no key can fill
+  for (unsigned char c : played) {
+    if (c >= 'A' && c <= 'Z') has_letter = true;
+    if ((c < 'A' || c > 'Z') && c != ' ' && !foreign) foreign = c;
+  }
+  if (foreign) {
+    unsigned char c = *foreign;
+    std::string shown = c >= 32 && c < 127 ? "'" + std::string(1, static_cast<char>(c)) + "'"
+                                           : "code " + std::to_string(c);
+    findings.push_back(where + Quoted(entry) + " can never be solved: it holds " + shown +
+                       ", and only A to Z and spaces can be guessed");
+  } else if (!has_letter) {
+    findings.push_back(where + Quoted(entry) + " has no letter: it can never be solved");
+  }
+  if (entry.size() > kPlayedCharacters) {
+    findings.push_back(where + Quoted(entry) + " is " + std::to_string(entry.size()) +
+                       " characters long: only the first 24 are played");
+  } else if (entry.size() > kShownCharacters) {
+    findings.push_back(where + Quoted(entry) + " is " + std::to_string(entry.size()) +
+                       " characters long: the reward picture shows only the first 19 whole");
+  }
+}
+
+}  // namespace
+
+LexiconReport CheckLexicon(const std::string& path) {
+  LexiconReport report;
+  FileBytes file = ReadFileBytes(path);
+  if (file.code != 0) {
+    report.summary = path + ": cannot be read: " + file.error;
+    report.exit_code = 2;
+    return report;
+  }
+  const std::vector<uint8_t>& bytes = file.bytes;
+  std::size_t end = bytes.size();
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == 26) {
+      end = i;
+      break;
+    }
+  }
+  std::size_t entries = 0, line_feeds_alone = 0, first_line_feed_line = 0;
+  std::size_t pos = 0;
+  while (pos < end) {
+    std::size_t start = pos;
+    while (pos < end && bytes[pos] != 13) {
+      if (bytes[pos] == 10 && line_feeds_alone++ == 0) first_line_feed_line = entries + 1;
+      ++pos;
+    }
+    std::string_view entry(reinterpret_cast<const char*>(bytes.data()) + start, pos - start);
+    ++entries;
+    CheckEntry(entries, entry, report.findings);
+    if (pos < end && ++pos < end && bytes[pos] == 10) ++pos;
+  }
+  if (line_feeds_alone > 0) {
+    report.findings.push_back(
+        "line " + std::to_string(first_line_feed_line) + ": " + std::to_string(line_feeds_alone) +
+        " line feed(s) without a carriage return: they don't end lines, so the lines around them "
+        "run into one entry (save the file with CR LF line ends)");
+  }
+  if (end < bytes.size()) {
+    report.findings.push_back("byte " + std::to_string(end + 1) + " (line " +
+                              std::to_string(entries + 1) +
+                              "): a character 26 ends the file here; the rest is never read");
+  }
+  if (entries > kCountedEntries) {
+    report.findings.push_back(std::to_string(entries) +
+                              " entries: only the first 32767 are counted and played");
+  } else if (entries > kWhaleEntries) {
+    report.findings.push_back(std::to_string(entries) +
+                              " entries: beyond 271 the intro's whale leaves the screen");
+  }
+  std::size_t count = report.findings.size();
+  report.summary = path + ": " + std::to_string(entries) + " entries, " +
+                   (count == 0 ? std::string("nothing to report")
+                               : std::to_string(count) + (count == 1 ? " finding" : " findings"));
+  report.exit_code = count == 0 ? 0 : 1;
+  return report;
+}
+
+}  // namespace app

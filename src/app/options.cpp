@@ -1,0 +1,170 @@
+// The command line of zirkopan. The headless options are a contract that scripts and checks rely
+// on exactly: --keys, --screenshot, --text, --cells, --speaker-log, --clock-start, --max-time.
+#include "app/options.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+namespace app {
+
+const char kUsage[] =
+    "usage: zirkopan [options]\n"
+    "\n"
+    "Plays Zirkopan in a window. The lexicons engl.lex and indo.lex are read from the current\n"
+    "folder, or from the installed game's folder when the current one has neither.\n"
+    "\n"
+    "window:\n"
+    "  --fullscreen            start in fullscreen (Alt+Enter toggles it)\n"
+    "  --scale N               window of N times 320x240\n"
+    "  --integer-scale         scale by whole numbers only, for crisp pixels\n"
+    "  --renderer NAME         SDL renderer (default: software)\n"
+    "  --volume N              speaker loudness, 0 to 100\n"
+    "  Ctrl+F5 saves a PNG of the screen in the current folder.\n"
+    "\n"
+    "headless (virtual clock, no window, no sound device):\n"
+    "  --headless              run without a window\n"
+    "  --keys FILE             key script: one event a line, '+MS KEYS' (MS milliseconds after\n"
+    "                          the line before) or '@MS KEYS' (at virtual time MS); KEYS are\n"
+    "                          printable characters and <SPACE> <ESC> <ENTER> <TAB> <BACKSPACE>\n"
+    "                          <CTRL-C> <F1>..<F10> <UP> <DOWN> <LEFT> <RIGHT> <HOME> <END>\n"
+    "                          <PGUP> <PGDN> <INS> <DEL> <LT>; '#' starts a comment line\n"
+    "  --screenshot T:FILE     PNG of the display at virtual time T ms, or 'end'\n"
+    "  --text T:FILE           the text screen at T (or 'end') as 25 lines of 80 characters\n"
+    "  --cells T:FILE          the 4000 bytes of the text page at T (or 'end')\n"
+    "  --speaker-log FILE      every speaker call: 'MS sound HZ' or 'MS nosound'\n"
+    "  --wav FILE              the speaker as a mono 16-bit WAV\n"
+    "  --clock-start HH:MM:SS  time of day at start (default 12:00:00)\n"
+    "  --max-time MS           end after MS of virtual time (exit code 124)\n"
+    "\n"
+    "other:\n"
+    "  --data-dir DIR          read the lexicons from DIR\n"
+    "  --check-lexicon FILE    report what will surprise a lexicon's author\n"
+    "  --help, --version\n"
+    "\n"
+    "Exit codes: 0 the game's endings, 1 an input/output failure, 2 bad options or no display,\n"
+    "3 the key script was used up while the game waited for a key, 124 the --max-time limit.\n";
+
+namespace {
+
+std::optional<uint64_t> Number(std::string_view text) {
+  uint64_t value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc{} || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return value;
+}
+
+std::optional<uint32_t> TimeOfDay(std::string_view text) {
+  if (text.size() != 8 || text[2] != ':' || text[5] != ':') return std::nullopt;
+  auto hours = Number(text.substr(0, 2)), minutes = Number(text.substr(3, 2));
+  auto seconds = Number(text.substr(6, 2));
+  if (!hours || !minutes || !seconds || *hours > 23 || *minutes > 59 || *seconds > 59) {
+    return std::nullopt;
+  }
+  return static_cast<uint32_t>(*hours * 3600 + *minutes * 60 + *seconds);
+}
+
+std::optional<pc::Capture> ParseCapture(pc::CaptureKind kind, std::string_view text) {
+  std::size_t colon = text.find(':');
+  if (colon == std::string_view::npos || colon + 1 >= text.size()) return std::nullopt;
+  pc::Capture capture{kind, std::nullopt, std::string(text.substr(colon + 1))};
+  std::string_view when = text.substr(0, colon);
+  if (when != "end") {
+    auto ms = Number(when);
+    if (!ms) return std::nullopt;
+    capture.time_ms = *ms;
+  }
+  return capture;
+}
+
+}  // namespace
+
+std::optional<ProgramOptions> ParseOptions(const std::vector<std::string>& args,
+                                           std::string& error) {
+  ProgramOptions options;
+  pc::HeadlessOptions& headless = options.headless_options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 >= args.size()) return std::nullopt;
+      return args[++i];
+    };
+    auto bad = [&](const std::string& why) {
+      error = "zirkopan: " + arg + ": " + why + " (see zirkopan --help)";
+      return std::nullopt;
+    };
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "--version") {
+      options.version = true;
+    } else if (arg == "--headless") {
+      options.headless = true;
+    } else if (arg == "--fullscreen") {
+      options.window.fullscreen = true;
+    } else if (arg == "--integer-scale") {
+      options.window.integer_scale = true;
+    } else if (arg == "--keys" || arg == "--speaker-log" || arg == "--wav" ||
+               arg == "--renderer" || arg == "--data-dir" || arg == "--check-lexicon") {
+      auto text = value();
+      if (!text) return bad("needs a value");
+      if (arg == "--keys") options.keys_path = *text;
+      if (arg == "--speaker-log") headless.speaker_log_path = *text;
+      if (arg == "--wav") headless.wav_path = *text;
+      if (arg == "--renderer") options.window.renderer = *text;
+      if (arg == "--data-dir") options.data_dir = *text;
+      if (arg == "--check-lexicon") options.check_lexicon = *text;
+    } else if (arg == "--screenshot" || arg == "--text" || arg == "--cells") {
+      auto text = value();
+      pc::CaptureKind kind = arg == "--screenshot" ? pc::CaptureKind::kScreenshot
+                             : arg == "--text"     ? pc::CaptureKind::kText
+                                                   : pc::CaptureKind::kCells;
+      auto capture = text ? ParseCapture(kind, *text) : std::nullopt;
+      if (!capture) return bad("needs T:FILE, T in milliseconds or 'end'");
+      headless.captures.push_back(*capture);
+    } else if (arg == "--clock-start") {
+      auto text = value();
+      auto seconds = text ? TimeOfDay(*text) : std::nullopt;
+      if (!seconds) return bad("needs a time of day HH:MM:SS");
+      options.clock_start_s = *seconds;
+    } else if (arg == "--max-time") {
+      auto text = value();
+      auto ms = text ? Number(*text) : std::nullopt;
+      if (!ms) return bad("needs milliseconds");
+      headless.max_time_ms = *ms;
+    } else if (arg == "--scale" || arg == "--volume") {
+      auto text = value();
+      auto number = text ? Number(*text) : std::nullopt;
+      uint64_t limit = arg == "--scale" ? 16 : 100;
+      if (!number || *number > limit || (arg == "--scale" && *number == 0)) {
+        return bad(arg == "--scale" ? "needs a whole number from 1 to 16"
+                                    : "needs a whole number from 0 to 100");
+      }
+      if (arg == "--scale") options.window.scale = static_cast<int>(*number);
+      if (arg == "--volume") options.window.volume_percent = static_cast<int>(*number);
+    } else {
+      return bad("unknown option");
+    }
+  }
+  return options;
+}
+
+bool LoadKeyScript(ProgramOptions& options, std::string& error) {
+  if (options.keys_path.empty()) return true;
+  std::ifstream in(options.keys_path, std::ios::binary);
+  if (!in) {
+    error = "zirkopan: cannot read the key script " + options.keys_path;
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string why;
+  auto events = pc::ParseKeyScript(text.str(), why);
+  if (!events) {
+    error = "zirkopan: " + options.keys_path + ": " + why;
+    return false;
+  }
+  options.headless_options.keys = std::move(*events);
+  return true;
+}
+
+}  // namespace app

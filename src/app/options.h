@@ -1,0 +1,35 @@
+// The command line: host choice and its settings, the headless host's contract, the lexicon
+// folder and the lexicon checker.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/hosts/headless.h"
+#include "platform/hosts/window.h"
+
+namespace app {
+
+struct ProgramOptions {
+  bool help = false;
+  bool version = false;
+  bool headless = false;
+  std::string keys_path;
+  pc::HeadlessOptions headless_options;  // keys are read from keys_path by LoadKeyScript
+  std::optional<uint32_t> clock_start_s;
+  pc::WindowOptions window;
+  std::optional<std::string> data_dir;
+  std::optional<std::string> check_lexicon;
+};
+
+// The options, or nothing with error set (the program then exits with code 2).
+std::optional<ProgramOptions> ParseOptions(const std::vector<std::string>& args,
+                                           std::string& error);
+
+// Reads and parses --keys FILE into options.headless_options.keys.
+bool LoadKeyScript(ProgramOptions& options, std::string& error);
+
+extern const char kUsage[];
+
+}  // namespace app

@@ -1,0 +1,104 @@
+// Parser of the headless host's key scripts.
+#include "platform/hosts/key_script.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <map>
+
+namespace pc {
+namespace {
+
+const std::map<std::string, Key>& NamedKeys() {
+  static const std::map<std::string, Key> keys = [] {
+    std::map<std::string, Key> k = {
+        {"SPACE", {' ', 0x39}},   {"ESC", {27, 0x01}},    {"ENTER", {13, 0x1C}},
+        {"TAB", {9, 0x0F}},       {"BACKSPACE", {8, 0x0E}}, {"CTRL-C", {3, 0x2E}},
+        {"UP", {0, 0x48}},        {"DOWN", {0, 0x50}},    {"LEFT", {0, 0x4B}},
+        {"RIGHT", {0, 0x4D}},     {"HOME", {0, 0x47}},    {"END", {0, 0x4F}},
+        {"PGUP", {0, 0x49}},      {"PGDN", {0, 0x51}},    {"INS", {0, 0x52}},
+        {"DEL", {0, 0x53}},       {"LT", {'<', 0x33}},
+    };
+    for (int f = 1; f <= 10; ++f) {
+      k["F" + std::to_string(f)] = Key{0, static_cast<uint8_t>(0x3A + f)};
+    }
+    return k;
+  }();
+  return keys;
+}
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return out;
+}
+
+// The keys of one line after its time, or an error text.
+std::optional<std::vector<Key>> ParseKeys(std::string_view text, std::string& error) {
+  std::vector<Key> keys;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == ' ' || c == '\t') continue;
+    if (c == '<') {
+      std::size_t close = text.find('>', i);
+      if (close == std::string_view::npos) {
+        error = "a '<' without its '>' (write <LT> for the key itself)";
+        return std::nullopt;
+      }
+      std::string name = Upper(text.substr(i + 1, close - i - 1));
+      auto found = NamedKeys().find(name);
+      if (found == NamedKeys().end()) {
+        error = "unknown key name <" + std::string(text.substr(i + 1, close - i - 1)) + ">";
+        return std::nullopt;
+      }
+      keys.push_back(found->second);
+      i = close;
+      continue;
+    }
+    if (c < 33 || c > 126) {
+      error = "a character that is not a printable ASCII key (use a name in angle brackets)";
+      return std::nullopt;
+    }
+    keys.push_back(Key{c, 0});
+  }
+  return keys;
+}
+
+}  // namespace
+
+std::optional<std::vector<ScriptEvent>> ParseKeyScript(std::string_view text, std::string& error) {
+  std::vector<ScriptEvent> events;
+  uint64_t previous_ms = 0;
+  int line_number = 0;
+  while (!text.empty()) {
+    std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    ++line_number;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string_view::npos || line[first] == '#') continue;
+    line.remove_prefix(first);
+
+    auto fail = [&](const std::string& why) {
+      error = "key script line " + std::to_string(line_number) + ": " + why;
+      return std::nullopt;
+    };
+    char sign = line[0];
+    if (sign != '+' && sign != '@') return fail("a line starts with +MS or @MS");
+    uint64_t ms = 0;
+    auto [rest, ec] = std::from_chars(line.data() + 1, line.data() + line.size(), ms);
+    if (ec != std::errc{} || rest == line.data() + 1) return fail("no time in milliseconds");
+    uint64_t time_ms = sign == '+' ? previous_ms + ms : ms;
+    if (time_ms < previous_ms) return fail("the time goes back before the line above");
+    std::string why;
+    auto keys = ParseKeys(line.substr(static_cast<std::size_t>(rest - line.data())), why);
+    if (!keys) return fail(why);
+    events.push_back(ScriptEvent{time_ms, std::move(*keys)});
+    previous_ms = time_ms;
+  }
+  return events;
+}
+
+}  // namespace pc

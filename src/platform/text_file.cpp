@@ -1,0 +1,112 @@
+// The lexicon's text file. The whole file is read at every opening, up to its first character 26;
+// lines are then taken from memory exactly as the console library reads them.
+#include "platform/text_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/crt.h"
+#include "platform/host.h"
+#include "platform/machine.h"
+
+namespace {
+
+constexpr uint8_t kEndOfFile = 26;
+constexpr uint8_t kCarriageReturn = 13;
+constexpr uint8_t kLineFeed = 10;
+
+// Runtime error codes of the console library, as IOResult reports them.
+constexpr int kFileNotFound = 2;
+constexpr int kTooLarge = 8;
+constexpr int kReadFault = 100;
+
+}  // namespace
+
+FileBytes ReadFileBytes(const std::string& path) {
+  FileBytes result;
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    result.code = kFileNotFound;
+    result.error = "is a folder, not a file";
+    return result;
+  }
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    result.code = kFileNotFound;
+    result.error = std::strerror(errno);
+    return result;
+  }
+  uint8_t chunk[65536];
+  while (true) {
+    std::size_t got = std::fread(chunk, 1, sizeof chunk, file);
+    result.bytes.insert(result.bytes.end(), chunk, chunk + got);
+    if (result.bytes.size() > kMaxTextFileBytes) {
+      result.code = kTooLarge;
+      result.error = "is larger than 16 MiB: it can't be a lexicon";
+      break;
+    }
+    if (got < sizeof chunk) {
+      if (std::ferror(file)) {
+        result.code = kReadFault;
+        result.error = std::strerror(errno);
+      }
+      break;
+    }
+  }
+  std::fclose(file);
+  if (result.code != 0) result.bytes.clear();
+  return result;
+}
+
+void TextFile::Assign(std::string name) {
+  name_ = std::move(name);
+  open_ = false;
+}
+
+int TextFile::Reset(bool io_checking) {
+  std::filesystem::path path = pc::TheMachine().files_dir / name_;
+  FileBytes file = ReadFileBytes(path.string());
+  if (file.code == kTooLarge) {
+    throw pc::ProgramEnd{1, "zirkopan: " + path.string() + " " + file.error};
+  }
+  if (file.code != 0) {
+    open_ = false;
+    if (io_checking) pc::FailIo("cannot read the lexicon (" + file.error + "):", path.string());
+    return file.code;
+  }
+  data_ = std::move(file.bytes);
+  for (std::size_t i = 0; i < data_.size(); ++i) {
+    if (data_[i] == kEndOfFile) {
+      data_.resize(i);  // nothing after a 26 is ever read
+      break;
+    }
+  }
+  pos_ = 0;
+  open_ = true;
+  return 0;
+}
+
+bool TextFile::Eof() const { return pos_ >= data_.size(); }
+
+std::string TextFile::ReadLine(std::size_t capacity) {
+  if (!open_) pc::FailIo("read from the lexicon before it was opened:", name_);
+  std::string line;
+  while (pos_ < data_.size() && data_[pos_] != kCarriageReturn && line.size() < capacity) {
+    line.push_back(static_cast<char>(data_[pos_++]));
+  }
+  while (pos_ < data_.size() && data_[pos_] != kCarriageReturn) ++pos_;
+  if (pos_ < data_.size()) {
+    ++pos_;
+    if (pos_ < data_.size() && data_[pos_] == kLineFeed) ++pos_;
+  }
+  return line;
+}
+
+void TextFile::Close() {
+  if (!open_) pc::FailIo("close the lexicon that was not open:", name_);
+  open_ = false;
+  data_.clear();
+  data_.shrink_to_fit();
+}

@@ -1,0 +1,66 @@
+// Test fixtures on the virtual clock.
+#include "support/test_support.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/crt.h"
+
+namespace test {
+
+std::vector<pc::ScriptEvent> Keys(std::string_view script) {
+  std::string error;
+  auto events = pc::ParseKeyScript(script, error);
+  EXPECT_TRUE(events.has_value()) << error;
+  return events.value_or(std::vector<pc::ScriptEvent>{});
+}
+
+Headless::Headless(std::string_view script, pc::HeadlessOptions options) {
+  options.keys = Keys(script);
+  host_ = std::make_unique<pc::HeadlessHost>(std::move(options));
+  pc::TheMachine().host = nullptr;
+  pc::ResetMachine();
+  pc::ResetConsole();
+  pc::TheMachine().host = host_.get();
+}
+
+Headless::~Headless() {
+  if (pc::TheMachine().host == host_.get()) pc::TheMachine().host = nullptr;
+}
+
+std::string TextRow(int row) {
+  std::string text;
+  const auto& page = pc::TheMachine().b800;
+  for (int column = 0; column < pc::kTextColumns; ++column) {
+    text.push_back(static_cast<char>(page[static_cast<std::size_t>(((row - 1) * 80 + column) * 2)]));
+  }
+  return text;
+}
+
+uint8_t AttrAt(int row, int column) {
+  return pc::TheMachine().b800[static_cast<std::size_t>(((row - 1) * 80 + column - 1) * 2 + 1)];
+}
+
+TempDir::TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "zirkopan-test-XXXXXX").string();
+  char* made = mkdtemp(pattern.data());
+  if (made == nullptr) ADD_FAILURE() << "cannot make a temporary folder";
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+std::string TempDir::Write(const std::string& name, std::string_view bytes) const {
+  std::string full = (std::filesystem::path(path_) / name).string();
+  std::ofstream out(full, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return full;
+}
+
+}  // namespace test
