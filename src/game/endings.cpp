@@ -1,0 +1,120 @@
+// A lost word and the ends of the run: the loss banner, too many losses, the final score band on
+// the title's text screen, the arrival and the out-of-fuel message; and quitting with ESC.
+#include "game/endings.h"
+
+#include <algorithm>
+
+#include "game/guessing.h"
+#include "game/lexicon.h"
+#include "game/state.h"
+#include "game/tone.h"
+#include "game/totals.h"
+#include "platform/crt.h"
+#include "platform/graph.h"
+#include "platform/machine.h"
+#include "sound/tunes.h"
+#include "textscreen/text_window.h"
+#include "textscreen/title_screen.h"
+
+namespace {
+
+constexpr int16_t kMostGames = 65;
+constexpr std::size_t kLogoBytes = 1840;  // rows 1 to 11 and half of row 12: the logo
+
+void SetBackground() {
+  SetBkColor(0);
+  if (ColorOn) SetBkColor(8);
+}
+
+// Back to the text screen with the title's logo on it.
+void ReturnToTitle() {
+  LexiconFile.Close();
+  CloseGraph();
+  TextMode(kCO80);
+  std::copy_n(TitleScreen.begin(), kLogoBytes, pc::TheMachine().b800.begin());
+}
+
+void WriteXY(int column, int row, std::string_view text) {
+  GotoXY(column, row);
+  Write(text);
+}
+
+}  // namespace
+
+void LoseWord() {
+  SetColor(0);
+  SetBackground();
+  Bar3D(30, 120, 300, 139, 1, false);
+  for (uint16_t pause_ms : {80, 100, 80, 100, 100}) {
+    Delay(pause_ms);
+    Tone(80, 150);
+  }
+  SetColor(3);
+  SetBkColor(0);
+  if (ColorOn) SetColor(2);
+  SetTextStyle(DefaultFont, HorizDir, 2);
+  OutTextXY(60, 120, Indonesian ? "OH,SALAH LAGI!" : "YOU BLEW IT");
+  SetTextStyle(DefaultFont, HorizDir, 1);
+  if (WordPoints > 0) WordPoints = 0;
+  ShowWordPoints();
+  CountGame();
+  ShowScoreBoxes();
+  Delay(2000);
+  SetColor(0);
+  SetBackground();
+  Bar3D(60, 120, 285, 135, 1, false);
+  Tone(900, 50);
+  if (GamesPlayed > kMostGames) {
+    ClearDevice();
+    SetColor(3);
+    OutTextXY(30, 30, Indonesian ? "terlalu banyak kesalahan" : "too many losses");
+    Delay(2000);
+    EndRun();
+  }
+}
+
+void EndRun() {
+  ReturnToTitle();
+  FillRegion(14, 1, 1, 80, 0x28, ' ');
+  WriteAt(14, 29, 0x11, " ");
+  WriteAt(14, 49, 0x11, " ");
+  TextColor(0);
+  TextBackground(2);
+  FormatTotals();
+  WriteXY(11, 14, (Indonesian ? "SKOR  " : "SCORE  ") + ScoreText);
+  WriteXY(35, 14, (Indonesian ? "PERMAINAN " : "GAMES  ") + GamesText);
+  WriteXY(58, 14, (Indonesian ? "RATA-RATA " : "AVERAGE  ") + AverageText);
+  if (SoundOn) ClosingTune();
+  SetCursorShape(0);
+  TextColor(15);
+  TextBackground(0);
+  Halt(0);
+}
+
+void Arrive() {
+  SetColor(3);
+  OutTextXY(30, 40, Indonesian ? "     SELAMAT!" : "CONGRATULATIONS!");
+  OutTextXY(30, 55, Indonesian ? "    BERLIBUR DI" : "HAVE A GOOD TIME");
+  OutTextXY(30, 65, Indonesian ? "     AMERIKA " : "  IN INDONESIA  ");
+  VictoryTune();
+  Delay(200);
+  EndRun();
+}
+
+void OutOfFuel() {
+  SetColor(3);
+  OutTextXY(75, 175, Indonesian ? "BAHAN BAKAR HABIS!" : "SORRY!");
+  Sound(50);
+  Delay(2000);
+  NoSound();
+}
+
+void QuitRun() {
+  ReturnToTitle();
+  TextColor(15);
+  TextBackground(0);
+  GotoXY(1, 13);
+  if (SoundOn) ClosingTune();
+  SetCursorShape(0);
+  Halt(0);
+}
