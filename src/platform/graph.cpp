@@ -12,8 +12,7 @@
 #include "platform/machine.h"
 
 // Our driver is compiled in; this block only identifies it to RegisterBGIdriver.
-const uint8_t CgaDriver[] = {'Z', 'K', ' ', 'C', 'G', 'A', ' ', '3', '2',
-                             '0', 'x', '2', '0', '0', 'x', '4', 0};
+const uint8_t CgaDriver[] = "Zirkopan CGA 320x200x4";
 
 namespace {
 
