@@ -1,0 +1,232 @@
+// Turns video memory into the picture the monitor would show: the text page drawn with the 8x16
+// font and its blinking and cursor, the CGA four-colour mode, and the EGA and VGA modes the
+// picture display can select. Also the text page as UTF-8 for dumps.
+#include "platform/frame.h"
+
+#include <array>
+
+#include "platform/fonts.h"
+#include "platform/machine.h"
+
+namespace pc {
+namespace {
+
+constexpr std::array<uint32_t, 16> kCgaColors = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+constexpr int kGlyphWidthPx = 8;
+constexpr int kGlyphHeightPx = 16;
+// The CGA's character cell has 8 scan lines; the BIOS cursor type counts in them.
+constexpr int kCgaCellLines = 8;
+constexpr uint16_t kCursorHiddenBit = 0x2000;
+
+uint32_t Rgb6(int red6, int green6, int blue6) {
+  auto to8 = [](int v) { return static_cast<uint32_t>((v << 2) | (v >> 4)); };
+  return (to8(red6) << 16) | (to8(green6) << 8) | to8(blue6);
+}
+
+// The VGA's power-on palette: the 16 CGA colours, a grey ramp, then nine rings of 24 hues
+// (three brightnesses by three saturations), and eight blacks.
+std::array<uint32_t, 256> MakeVgaPalette() {
+  std::array<uint32_t, 256> palette{};
+  for (int i = 0; i < 16; ++i) palette[i] = kCgaColors[i];
+  constexpr std::array<int, 16> kGreys = {0,  5,  8,  11, 14, 17, 20, 24,
+                                          28, 32, 36, 40, 45, 50, 56, 63};
+  for (int i = 0; i < 16; ++i) palette[16 + i] = Rgb6(kGreys[i], kGreys[i], kGreys[i]);
+  constexpr int kRingLevels[9][5] = {
+      {0, 16, 31, 47, 63}, {31, 39, 47, 55, 63}, {45, 49, 54, 58, 63},
+      {0, 7, 14, 21, 28},  {14, 17, 21, 24, 28}, {20, 22, 24, 26, 28},
+      {0, 4, 8, 12, 16},   {8, 10, 12, 14, 16},  {11, 12, 13, 15, 16}};
+  for (int ring = 0; ring < 9; ++ring) {
+    const int* level = kRingLevels[ring];
+    for (int hue = 0; hue < 24; ++hue) {
+      // Around the ring: blue, magenta, red, yellow, green, cyan; one channel moves per step.
+      int step = hue % 4;
+      int up = level[step];
+      int down = level[4 - step];
+      int lo = level[0];
+      int hi = level[4];
+      int r = lo, g = lo, b = lo;
+      switch (hue / 4) {
+        case 0:
+          r = up, b = hi;
+          break;
+        case 1:
+          r = hi, b = down;
+          break;
+        case 2:
+          r = hi, g = up;
+          break;
+        case 3:
+          r = down, g = hi;
+          break;
+        case 4:
+          g = hi, b = up;
+          break;
+        default:
+          g = down, b = hi;
+          break;
+      }
+      palette[32 + ring * 24 + hue] = Rgb6(r, g, b);
+    }
+  }
+  return palette;
+}
+
+// An EGA palette register value, rgbRGB: the capitals weigh two thirds, the small letters one.
+uint32_t EgaColor(uint8_t value) {
+  auto channel = [value](int strong_bit, int weak_bit) {
+    return static_cast<uint32_t>(((value >> strong_bit) & 1) * 0xAA +
+                                 ((value >> weak_bit) & 1) * 0x55);
+  };
+  return (channel(2, 5) << 16) | (channel(1, 4) << 8) | channel(0, 3);
+}
+
+// Scan lines of the 16-line cell that the cursor covers, or an empty mask when hidden.
+uint16_t CursorLineMask(uint16_t cursor_type) {
+  if (cursor_type & kCursorHiddenBit) return 0;
+  int start = (cursor_type >> 8) & 0x1F;
+  int end = cursor_type & 0x1F;
+  uint16_t mask = 0;
+  auto cover = [&mask](int from, int to) {
+    for (int line = from; line <= to && line < kCgaCellLines; ++line) {
+      mask |= static_cast<uint16_t>(3u << (line * 2));
+    }
+  };
+  if (start <= end) {
+    cover(start, end);
+  } else {
+    // The CGA wraps a cursor whose start lies below its end: two pieces, top and bottom.
+    cover(0, end);
+    cover(start, kCgaCellLines - 1);
+  }
+  return mask;
+}
+
+void DrawCell(const Machine& machine, int row, int column, bool blink_lit, uint16_t cursor_mask,
+              Frame& frame) {
+  std::size_t offset = (static_cast<std::size_t>(row) * kTextColumns + column) * 2;
+  uint8_t code = machine.b800[offset];
+  uint8_t attribute = machine.b800[offset + 1];
+  uint32_t background = kCgaColors[(attribute >> 4) & 0x07];
+  uint32_t foreground = kCgaColors[attribute & 0x0F];
+  bool shown = !(attribute & 0x80) || blink_lit;
+  const auto& glyph = kFont8x16[code];
+  for (int line = 0; line < kGlyphHeightPx; ++line) {
+    uint8_t bits = shown ? glyph[line] : 0;
+    if (cursor_mask & (1u << line)) bits = 0xFF;
+    uint32_t* out =
+        &frame.pixels[static_cast<std::size_t>(row * kGlyphHeightPx + line) * frame.width_px +
+                      column * kGlyphWidthPx];
+    for (int x = 0; x < kGlyphWidthPx; ++x) out[x] = (bits & (0x80 >> x)) ? foreground : background;
+  }
+}
+
+Frame RenderText(const Machine& machine, bool blink_lit, bool cursor_lit) {
+  Frame frame{kTextColumns * kGlyphWidthPx, kTextRows * kGlyphHeightPx, {}};
+  frame.pixels.resize(static_cast<std::size_t>(frame.width_px) * frame.height_px);
+  uint16_t cursor_mask = cursor_lit ? CursorLineMask(machine.cursor_type) : 0;
+  for (int row = 0; row < kTextRows; ++row) {
+    for (int column = 0; column < kTextColumns; ++column) {
+      bool at_cursor = row == machine.cursor_row && column == machine.cursor_column;
+      DrawCell(machine, row, column, blink_lit, at_cursor ? cursor_mask : 0, frame);
+    }
+  }
+  return frame;
+}
+
+Frame RenderCga(const Machine& machine) {
+  Frame frame{320, 200, {}};
+  frame.pixels.resize(320 * 200);
+  uint8_t first = machine.cga_palette == 1 ? 3 : 2;  // palette 1: cyan, magenta, light grey
+  const std::array<uint32_t, 4> colors = {kCgaColors[machine.background & 0x0F], kCgaColors[first],
+                                          kCgaColors[first + 2], kCgaColors[first + 4]};
+  for (int y = 0; y < 200; ++y) {
+    const uint8_t* line = &machine.b800[(y / 2) * 80 + (y % 2) * kOddBank];
+    uint32_t* out = &frame.pixels[static_cast<std::size_t>(y) * 320];
+    for (int x = 0; x < 320; ++x) out[x] = colors[(line[x / 4] >> (6 - 2 * (x % 4))) & 3];
+  }
+  return frame;
+}
+
+Frame RenderVga(const Machine& machine) {
+  static const std::array<uint32_t, 256> kVgaPalette = MakeVgaPalette();
+  Frame frame{320, 200, {}};
+  frame.pixels.resize(320 * 200);
+  for (std::size_t i = 0; i < frame.pixels.size(); ++i) {
+    frame.pixels[i] = kVgaPalette[machine.vga_linear[i]];
+  }
+  return frame;
+}
+
+Frame RenderEga(const Machine& machine) {
+  Frame frame{640, 350, {}};
+  frame.pixels.resize(640 * 350);
+  std::array<uint32_t, 16> colors{};
+  for (int i = 0; i < 16; ++i) colors[i] = EgaColor(machine.ega_palette[i]);
+  for (std::size_t i = 0; i < frame.pixels.size(); ++i) {
+    std::size_t byte = i / 8;
+    int bit = 7 - static_cast<int>(i % 8);
+    int index = 0;
+    for (int plane = 0; plane < 4; ++plane)
+      index |= ((machine.ega_planes[plane][byte] >> bit) & 1) << plane;
+    frame.pixels[i] = colors[index];
+  }
+  return frame;
+}
+
+void AppendUtf8(char32_t code_point, std::string& out) {
+  if (code_point < 0x80) {
+    out += static_cast<char>(code_point);
+  } else if (code_point < 0x800) {
+    out += static_cast<char>(0xC0 | (code_point >> 6));
+    out += static_cast<char>(0x80 | (code_point & 0x3F));
+  } else if (code_point < 0x10000) {
+    out += static_cast<char>(0xE0 | (code_point >> 12));
+    out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code_point & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code_point >> 18));
+    out += static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code_point & 0x3F));
+  }
+}
+
+}  // namespace
+
+uint32_t CgaColor(uint8_t index) {
+  return kCgaColors[index & 0x0F];
+}
+
+Frame RenderFrame(const Machine& machine, bool blink_lit, bool cursor_lit) {
+  switch (machine.mode) {
+    case VideoMode::kCga320:
+      return RenderCga(machine);
+    case VideoMode::kVga320:
+      return RenderVga(machine);
+    case VideoMode::kEga640:
+      return RenderEga(machine);
+    case VideoMode::kText80:
+      break;
+  }
+  return RenderText(machine, blink_lit, cursor_lit);
+}
+
+std::string TextDump(const Machine& machine) {
+  if (machine.mode != VideoMode::kText80) return "graphics mode\n";
+  std::string out;
+  out.reserve(kTextRows * (kTextColumns * 3 + 1));
+  for (int row = 0; row < kTextRows; ++row) {
+    for (int column = 0; column < kTextColumns; ++column) {
+      char32_t code_point = kCp437Unicode[machine.b800[(row * kTextColumns + column) * 2]];
+      // A code with no picture of its own still takes its column.
+      AppendUtf8(code_point == 0 ? U' ' : code_point, out);
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace pc

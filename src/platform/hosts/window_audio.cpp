@@ -1,0 +1,97 @@
+// The window host's speaker: a single-producer, single-consumer ring of speaker changes, rendered
+// by SDL's audio callback as the square wave of SpeakerWave, each change at the sample for its
+// wall time plus a fixed latency, so tone lengths stay exact whatever the callback's timing.
+#include "platform/hosts/window_audio.h"
+
+#include <SDL.h>
+
+#include <chrono>
+
+namespace pc {
+namespace {
+
+int64_t SteadyNowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+SpeakerAudio::SpeakerAudio(int volume_percent, int sample_rate_hz)
+    : sample_rate_hz_(sample_rate_hz), wave_(sample_rate_hz, volume_percent) {}
+
+std::unique_ptr<SpeakerAudio> SpeakerAudio::Open(int volume_percent, std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  SDL_AudioSpec wanted{};
+  wanted.freq = kSampleRateHz;
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = 1;
+  wanted.samples = kBufferSamples;
+  wanted.callback = &SpeakerAudio::OnAudio;
+  SDL_AudioSpec obtained{};
+  // The device may pick its own buffer size; the rate and format are converted by SDL if need be.
+  std::unique_ptr<SpeakerAudio> audio(new SpeakerAudio(volume_percent, kSampleRateHz));
+  wanted.userdata = audio.get();
+  audio->device_ =
+      SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+  if (audio->device_ == 0) {
+    error = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  audio->latency_ns_ = int64_t{obtained.samples} * 1'000'000'000 / kSampleRateHz + kSlackNs;
+  SDL_PauseAudioDevice(audio->device_, 0);
+  return audio;
+}
+
+SpeakerAudio::~SpeakerAudio() {
+  if (device_ != 0) {
+    SDL_CloseAudioDevice(device_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+}
+
+void SpeakerAudio::Change(int64_t wall_ns, uint16_t freq_hz) {
+  std::size_t write = write_index_.load(std::memory_order_relaxed);
+  if (write - read_index_.load(std::memory_order_acquire) >= kRingSize) {
+    ++dropped_changes_;  // the audio thread has stalled for a very long time
+    return;
+  }
+  ring_[write % kRingSize] = {wall_ns, freq_hz};
+  write_index_.store(write + 1, std::memory_order_release);
+}
+
+void SpeakerAudio::OnAudio(void* self, uint8_t* stream, int length_bytes) {
+  static_cast<SpeakerAudio*>(self)->Fill(reinterpret_cast<int16_t*>(stream),
+                                         static_cast<std::size_t>(length_bytes) / sizeof(int16_t));
+}
+
+// The buffer starts sounding about now; a change is due at its wall time plus the latency, so a
+// change made just before this callback still lands inside the buffer at its own sample.
+void SpeakerAudio::Fill(int16_t* samples, std::size_t count) {
+  callbacks_.fetch_add(1, std::memory_order_relaxed);
+  int64_t buffer_start_ns = SteadyNowNs();
+  std::size_t done = 0;
+  std::size_t read = read_index_.load(std::memory_order_relaxed);
+  while (done < count) {
+    if (read == write_index_.load(std::memory_order_acquire)) break;
+    const PendingChange& change = ring_[read % kRingSize];
+    int64_t due_ns = change.wall_ns + latency_ns_ - buffer_start_ns;
+    int64_t due_sample = due_ns <= 0 ? 0 : due_ns * sample_rate_hz_ / 1'000'000'000;
+    if (due_sample >= static_cast<int64_t>(count)) break;
+    if (due_ns < 0) late_changes_.fetch_add(1, std::memory_order_relaxed);
+    std::size_t until =
+        due_sample > static_cast<int64_t>(done) ? static_cast<std::size_t>(due_sample) : done;
+    wave_.Render(samples + done, until - done);
+    done = until;
+    wave_.SetFrequency(change.freq_hz);
+    read_index_.store(++read, std::memory_order_release);
+  }
+  wave_.Render(samples + done, count - done);
+}
+
+}  // namespace pc

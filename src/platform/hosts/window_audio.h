@@ -1,0 +1,61 @@
+// The speaker through an SDL audio device: the game's speaker changes, stamped with the wall time
+// they belong to, go through a lock-free ring to the audio thread, which applies each at its
+// sample.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/speaker_wave.h"
+
+namespace pc {
+
+class SpeakerAudio {
+ public:
+  static constexpr int kSampleRateHz = 48000;
+  // A multiple of the rate's samples per millisecond: SDL's timer-driven drivers then keep time.
+  static constexpr int kBufferSamples = 480;
+  // Beyond one buffer, how long a change may wait for the audio thread to take it.
+  static constexpr int64_t kSlackNs = 3'000'000;
+
+  // Opens the default device; nothing (and error set) when there is none.
+  static std::unique_ptr<SpeakerAudio> Open(int volume_percent, std::string& error);
+  ~SpeakerAudio();
+
+  // The speaker takes freq_hz (0: silent) at wall_ns (steady clock). Called from one thread only.
+  void Change(int64_t wall_ns, uint16_t freq_hz);
+
+  // From the call to the sound: the device's buffer plus the slack.
+  int64_t LatencyNs() const { return latency_ns_; }
+  // Changes that reached the audio thread after their sample had gone, and callbacks so far.
+  uint64_t LateChanges() const { return late_changes_.load(std::memory_order_relaxed); }
+  uint64_t Callbacks() const { return callbacks_.load(std::memory_order_relaxed); }
+  uint64_t DroppedChanges() const { return dropped_changes_; }
+
+ private:
+  struct PendingChange {
+    int64_t wall_ns;
+    uint16_t freq_hz;
+  };
+  static constexpr std::size_t kRingSize = 1024;  // a power of two
+
+  SpeakerAudio(int volume_percent, int sample_rate_hz);
+  static void OnAudio(void* self, uint8_t* stream, int length_bytes);
+  void Fill(int16_t* samples, std::size_t count);
+
+  uint32_t device_ = 0;
+  int sample_rate_hz_;
+  int64_t latency_ns_ = 0;
+  SpeakerWave wave_;
+  std::array<PendingChange, kRingSize> ring_{};
+  std::atomic<std::size_t> write_index_{0};  // advanced by the game thread
+  std::atomic<std::size_t> read_index_{0};   // advanced by the audio thread
+  std::atomic<uint64_t> late_changes_{0};
+  std::atomic<uint64_t> callbacks_{0};
+  uint64_t dropped_changes_ = 0;
+};
+
+}  // namespace pc

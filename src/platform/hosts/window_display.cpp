@@ -1,0 +1,230 @@
+// The window's picture. The frame is rebuilt and presented only when the screen memory, the mode,
+// its colours, the cursor or a visible blink phase differ from what was last shown, and at most
+// once per 70 Hz refresh, so an idle game costs next to nothing.
+#include "platform/hosts/window_display.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+namespace pc {
+namespace {
+
+constexpr uint16_t kCursorHiddenBit = 0x2000;
+constexpr std::size_t kEgaPlaneBytes = 640 / 8 * 350;
+constexpr std::size_t kVgaBytes = 320 * 200;
+
+// The bytes of display memory the current mode shows, as one or more spans.
+template <typename Visit>
+void ForEachShownSpan(const Machine& machine, Visit visit) {
+  switch (machine.mode) {
+    case VideoMode::kText80:
+      visit(machine.b800.data(), kTextPageBytes);
+      break;
+    case VideoMode::kCga320:
+      visit(machine.b800.data(), kVideoBytes);
+      break;
+    case VideoMode::kVga320:
+      visit(machine.vga_linear.data(), kVgaBytes);
+      break;
+    case VideoMode::kEga640:
+      for (const auto& plane : machine.ega_planes) visit(plane.data(), kEgaPlaneBytes);
+      break;
+  }
+}
+
+bool PhaseLit(SteadyClock::time_point epoch, SteadyClock::time_point now,
+              std::chrono::microseconds half_period) {
+  return ((now - epoch) / half_period) % 2 == 0;
+}
+
+SteadyClock::time_point NextToggle(SteadyClock::time_point epoch, SteadyClock::time_point now,
+                                   std::chrono::microseconds half_period) {
+  return epoch + ((now - epoch) / half_period + 1) * half_period;
+}
+
+SDL_Renderer* MakeRenderer(SDL_Window* window, const std::string& name, std::string& error) {
+  if (name.empty() || name == "software") {
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer == nullptr) error = std::string("cannot draw in the window: ") + SDL_GetError();
+    return renderer;
+  }
+  std::string known;
+  for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+    SDL_RendererInfo info;
+    if (SDL_GetRenderDriverInfo(i, &info) != 0) continue;
+    if (name == info.name) {
+      SDL_Renderer* renderer = SDL_CreateRenderer(window, i, 0);
+      if (renderer == nullptr) error = "renderer " + name + " failed: " + SDL_GetError();
+      return renderer;
+    }
+    known += std::string(known.empty() ? "" : ", ") + info.name;
+  }
+  error = "no renderer named " + name + " (there are: software, " + known + ")";
+  return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<WindowDisplay> WindowDisplay::Open(const WindowOptions& options,
+                                                   std::string& error) {
+  // The software renderer straight into the window's own surface: quick to start, small, and
+  // plenty for a few hundred thousand pixels now and then.
+  if (options.renderer.empty() || options.renderer == "software") {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  int scale = options.scale;
+  if (scale <= 0) {
+    SDL_DisplayMode desktop;
+    scale = SDL_GetDesktopDisplayMode(0, &desktop) == 0 ? DefaultScale(desktop.w, desktop.h) : 2;
+  }
+  uint32_t flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  SDL_Window* window = SDL_CreateWindow("Zirkopan", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        320 * scale, 240 * scale, flags);
+  if (window == nullptr) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_SetWindowMinimumSize(window, 320, 240);
+  SDL_Renderer* renderer = MakeRenderer(window, options.renderer, error);
+  if (renderer == nullptr) {
+    SDL_DestroyWindow(window);
+    return nullptr;
+  }
+  return std::unique_ptr<WindowDisplay>(new WindowDisplay(options, window, renderer));
+}
+
+WindowDisplay::WindowDisplay(const WindowOptions& options, SDL_Window* window,
+                             SDL_Renderer* renderer)
+    : integer_scale_(options.integer_scale),
+      window_(window),
+      renderer_(renderer),
+      blink_epoch_(SteadyClock::now()) {}
+
+WindowDisplay::~WindowDisplay() {
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
+}
+
+WindowDisplay::ShownState WindowDisplay::StateOf(const Machine& machine,
+                                                 SteadyClock::time_point now) const {
+  ShownState state;
+  state.mode = machine.mode;
+  state.background = machine.background;
+  state.cga_palette = machine.cga_palette;
+  state.ega_palette = machine.ega_palette;
+  if (machine.mode == VideoMode::kText80) {
+    state.cursor_type = machine.cursor_type;
+    state.cursor_column = machine.cursor_column;
+    state.cursor_row = machine.cursor_row;
+    for (std::size_t i = 1; i < kTextPageBytes && !state.text_blinks; i += 2) {
+      state.text_blinks = machine.b800[i] & 0x80;
+    }
+    state.cursor_shown = !(machine.cursor_type & kCursorHiddenBit) &&
+                         machine.cursor_column < kTextColumns && machine.cursor_row < kTextRows;
+  }
+  // A phase counts only where it shows, so that a still screen is never redrawn.
+  state.blink_lit = !state.text_blinks || PhaseLit(blink_epoch_, now, kTextBlinkHalfPeriod);
+  state.cursor_lit = state.cursor_shown && PhaseLit(blink_epoch_, now, kCursorBlinkHalfPeriod);
+  return state;
+}
+
+void WindowDisplay::Refresh(const Machine& machine, SteadyClock::time_point now) {
+  ShownState state = StateOf(machine, now);
+  bool same = shown_.has_value();
+  if (same) {
+    const ShownState& old = *shown_;
+    same = old.mode == state.mode && old.background == state.background &&
+           old.cga_palette == state.cga_palette && old.ega_palette == state.ega_palette &&
+           old.cursor_type == state.cursor_type && old.cursor_column == state.cursor_column &&
+           old.cursor_row == state.cursor_row && old.blink_lit == state.blink_lit &&
+           old.cursor_lit == state.cursor_lit;
+    std::size_t offset = 0;
+    ForEachShownSpan(machine, [&](const uint8_t* bytes, std::size_t size) {
+      same = same && offset + size <= old.memory.size() &&
+             std::memcmp(old.memory.data() + offset, bytes, size) == 0;
+      offset += size;
+    });
+  }
+  if (same && !invalid_) return;
+  if (now < last_present_ + kMinPresentInterval) {
+    deferred_ = true;
+    return;
+  }
+  ForEachShownSpan(machine, [&](const uint8_t* bytes, std::size_t size) {
+    state.memory.insert(state.memory.end(), bytes, bytes + size);
+  });
+  shown_ = std::move(state);
+  deferred_ = false;
+  Frame frame = RenderFrame(machine, shown_->blink_lit, shown_->cursor_lit);
+  // Blinking a space or a cursor line that is already lit changes nothing on the screen.
+  if (frame == shown_frame_ && !invalid_) return;
+  Present(frame);
+  shown_frame_ = std::move(frame);
+  last_present_ = now;
+  invalid_ = false;
+}
+
+std::optional<SteadyClock::time_point> WindowDisplay::NextWake() const {
+  std::optional<SteadyClock::time_point> wake;
+  auto consider = [&wake](SteadyClock::time_point at) {
+    if (!wake || at < *wake) wake = at;
+  };
+  SteadyClock::time_point now = SteadyClock::now();
+  if (deferred_ || invalid_) consider(last_present_ + kMinPresentInterval);
+  if (shown_ && shown_->text_blinks) consider(NextToggle(blink_epoch_, now, kTextBlinkHalfPeriod));
+  if (shown_ && shown_->cursor_shown) {
+    consider(NextToggle(blink_epoch_, now, kCursorBlinkHalfPeriod));
+  }
+  return wake;
+}
+
+void WindowDisplay::Present(const Frame& frame) {
+  if (texture_ == nullptr || texture_width_px_ != frame.width_px ||
+      texture_height_px_ != frame.height_px) {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 frame.width_px, frame.height_px);
+    if (texture_ == nullptr) return;
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    texture_width_px_ = frame.width_px;
+    texture_height_px_ = frame.height_px;
+  }
+  SDL_UpdateTexture(texture_, nullptr, frame.pixels.data(),
+                    frame.width_px * static_cast<int>(sizeof(uint32_t)));
+  int output_width_px = 0;
+  int output_height_px = 0;
+  SDL_GetRendererOutputSize(renderer_, &output_width_px, &output_height_px);
+  Viewport view = FitPicture(output_width_px, output_height_px, frame.width_px, frame.height_px,
+                             integer_scale_);
+  SDL_Rect target{view.x_px, view.y_px, view.width_px, view.height_px};
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  SDL_RenderPresent(renderer_);
+}
+
+void WindowDisplay::ToggleFullscreen() {
+  bool fullscreen = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  invalid_ = true;
+}
+
+bool WindowDisplay::SaveScreenshot(const Machine& machine, std::string& path, std::string& error) {
+  for (int number = 1; number <= 999; ++number) {
+    char name[32];
+    std::snprintf(name, sizeof name, "zirkopan-%03d.png", number);
+    std::error_code ignored;
+    if (std::filesystem::exists(name, ignored)) continue;
+    path = name;
+    return WritePng(RenderFrame(machine, true, true), path, error);
+  }
+  error = "zirkopan-001.png to zirkopan-999.png all exist";
+  return false;
+}
+
+}  // namespace pc

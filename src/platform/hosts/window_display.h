@@ -1,0 +1,83 @@
+// The window's picture: an SDL window and renderer that show the emulated frame at 4:3, redrawn
+// only when the screen (or a blink phase that shows on it) has changed since the last present.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/frame.h"
+#include "platform/hosts/window.h"
+#include "platform/machine.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace pc {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// The PC's blinking at its 70 Hz refresh: text blinks every 16 frames, the cursor every 8.
+constexpr std::chrono::microseconds kTextBlinkHalfPeriod{16'000'000 / 70};
+constexpr std::chrono::microseconds kCursorBlinkHalfPeriod{8'000'000 / 70};
+// A monitor shows at most one frame per refresh; faster changes are shown together.
+constexpr std::chrono::microseconds kMinPresentInterval{1'000'000 / 70};
+
+class WindowDisplay {
+ public:
+  // Needs SDL's video initialised; nothing (and error set) when no window can be made.
+  static std::unique_ptr<WindowDisplay> Open(const WindowOptions& options, std::string& error);
+  ~WindowDisplay();
+
+  // Shows the machine's screen as of now, unless the window already shows just that.
+  void Refresh(const Machine& machine, SteadyClock::time_point now);
+  // When Refresh will next have something to show by itself (a blink, a deferred present).
+  std::optional<SteadyClock::time_point> NextWake() const;
+  // The window lost its picture (exposed, resized): the next Refresh draws again.
+  void Invalidate() { invalid_ = true; }
+  void ToggleFullscreen();
+  // Writes the emulated frame (blinking text and cursor lit, as headless screenshots) as
+  // zirkopan-NNN.png in the current folder.
+  bool SaveScreenshot(const Machine& machine, std::string& path, std::string& error);
+
+ private:
+  // What was last presented, to tell whether the machine's screen has changed since.
+  struct ShownState {
+    VideoMode mode = VideoMode::kText80;
+    uint8_t background = 0;
+    uint8_t cga_palette = 0;
+    uint16_t cursor_type = 0;
+    uint8_t cursor_column = 0;
+    uint8_t cursor_row = 0;
+    std::array<uint8_t, 16> ega_palette{};
+    bool blink_lit = true;
+    bool cursor_lit = false;
+    bool text_blinks = false;   // some cell has its blink bit
+    bool cursor_shown = false;  // text mode with a visible cursor on the page
+    std::vector<uint8_t> memory;
+  };
+
+  WindowDisplay(const WindowOptions& options, SDL_Window* window, SDL_Renderer* renderer);
+  ShownState StateOf(const Machine& machine, SteadyClock::time_point now) const;
+  void Present(const Frame& frame);
+
+  bool integer_scale_;
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  SDL_Texture* texture_ = nullptr;
+  int texture_width_px_ = 0;
+  int texture_height_px_ = 0;
+  SteadyClock::time_point blink_epoch_;
+  std::optional<ShownState> shown_;
+  Frame shown_frame_;
+  SteadyClock::time_point last_present_{};
+  bool invalid_ = true;
+  bool deferred_ = false;
+};
+
+}  // namespace pc

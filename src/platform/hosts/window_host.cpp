@@ -1,0 +1,219 @@
+// The window host: the emulated PC in an SDL2 window with its speaker on the sound card. Wall
+// time follows the machine's clock from an origin, so every Delay ends at its own deadline and
+// long sequences keep their length; between deadlines the host sleeps in SDL's event wait.
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+#include "platform/hosts/window.h"
+#include "platform/hosts/window_audio.h"
+#include "platform/hosts/window_display.h"
+#include "platform/hosts/window_keys.h"
+#include "platform/machine.h"
+
+namespace pc {
+namespace {
+
+int64_t SteadyNs(SteadyClock::time_point at) {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(at.time_since_epoch()).count();
+}
+
+class WindowHost : public Host {
+ public:
+  WindowHost(std::unique_ptr<WindowDisplay> display, std::unique_ptr<SpeakerAudio> audio)
+      : display_(std::move(display)), audio_(std::move(audio)) {}
+
+  ~WindowHost() override {
+    audio_.reset();
+    display_.reset();
+    SDL_Quit();
+  }
+
+  void AdvanceTo(Machine& machine, uint64_t deadline_ms) override {
+    StartClock(machine);
+    SteadyClock::time_point deadline = WallTime(deadline_ms);
+    for (;;) {
+      PumpEvents(machine);
+      SteadyClock::time_point now = SteadyClock::now();
+      display_->Refresh(machine, now);
+      if (now >= deadline) break;
+      WaitForEvent(machine, deadline);
+    }
+    if (deadline_ms > machine.now_ms) machine.now_ms = deadline_ms;
+  }
+
+  void Poll(Machine& machine) override {
+    StartClock(machine);
+    PumpEvents(machine);
+    display_->Refresh(machine, SteadyClock::now());
+  }
+
+  void WaitForKey(Machine& machine) override {
+    StartClock(machine);
+    SteadyClock::time_point started = SteadyClock::now();
+    for (;;) {
+      PumpEvents(machine);
+      if (!machine.keys.Empty()) break;
+      display_->Refresh(machine, SteadyClock::now());
+      WaitForEvent(machine, std::nullopt);
+    }
+    // The machine lived through the wait too; the deadlines after it count from now.
+    SteadyClock::time_point now = SteadyClock::now();
+    machine.now_ms += static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(now - started).count());
+    origin_wall_ = now;
+    origin_machine_ms_ = machine.now_ms;
+  }
+
+  void SpeakerChanged(Machine& machine) override {
+    StartClock(machine);
+    if (!audio_) return;
+    // A change the game makes late sounds at once rather than in the past.
+    SteadyClock::time_point at = std::max(WallTime(machine.now_ms), SteadyClock::now());
+    audio_->Change(SteadyNs(at), machine.speaker_hz);
+  }
+
+  void Finish(Machine& machine, int exit_code) override {
+    if (closed_ || exit_code != 0) return;
+    // The last screen stays up, so the final score can be read, until a key or the close button;
+    // keys typed before the end do not count.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+    finishing_ = true;
+    try {
+      while (!key_after_end_) {
+        PumpEvents(machine);
+        if (key_after_end_) break;
+        display_->Refresh(machine, SteadyClock::now());
+        WaitForEvent(machine, std::nullopt);
+      }
+    } catch (const ProgramEnd&) {
+      // The close button: the program is ending anyway.
+    }
+  }
+
+ private:
+  void StartClock(const Machine& machine) {
+    if (clock_started_) return;
+    clock_started_ = true;
+    origin_wall_ = SteadyClock::now();
+    origin_machine_ms_ = machine.now_ms;
+  }
+
+  SteadyClock::time_point WallTime(uint64_t machine_ms) const {
+    auto offset = std::chrono::milliseconds(static_cast<int64_t>(machine_ms) -
+                                            static_cast<int64_t>(origin_machine_ms_));
+    return origin_wall_ + offset;
+  }
+
+  // Sleeps until an event, the display's next blink or deferred present, or until (if given),
+  // whichever comes first, and handles the event.
+  void WaitForEvent(Machine& machine, std::optional<SteadyClock::time_point> until) {
+    std::optional<SteadyClock::time_point> wake = display_->NextWake();
+    if (until && (!wake || *until < *wake)) wake = until;
+    SDL_Event event;
+    int got;
+    if (wake) {
+      auto remaining = *wake - SteadyClock::now();
+      // Rounded up: waking a little late costs nothing, since deadlines never move.
+      int64_t timeout_ms = std::chrono::ceil<std::chrono::milliseconds>(remaining).count();
+      if (timeout_ms <= 0) return;
+      got = SDL_WaitEventTimeout(&event, static_cast<int>(timeout_ms));
+    } else {
+      got = SDL_WaitEvent(&event);
+    }
+    if (got) HandleEvent(machine, event);
+  }
+
+  void PumpEvents(Machine& machine) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) HandleEvent(machine, event);
+  }
+
+  void HandleEvent(Machine& machine, const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT:
+        closed_ = true;
+        throw ProgramEnd{0, ""};
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+          closed_ = true;
+          throw ProgramEnd{0, ""};
+        }
+        display_->Invalidate();
+        break;
+      case SDL_KEYDOWN:
+        HandleKeyDown(machine, event.key.keysym);
+        break;
+      case SDL_TEXTINPUT:
+        if (finishing_) {
+          key_after_end_ = true;
+          break;
+        }
+        for (Key key : KeysFromText(event.text.text)) machine.keys.Push(key);
+        break;
+      default:
+        break;
+    }
+  }
+
+  // Alt+Enter and Ctrl+F5 belong to the window and never reach the game.
+  void HandleKeyDown(Machine& machine, const SDL_Keysym& keysym) {
+    bool alt = keysym.mod & KMOD_ALT;
+    bool ctrl = keysym.mod & KMOD_CTRL;
+    if (alt && (keysym.sym == SDLK_RETURN || keysym.sym == SDLK_KP_ENTER)) {
+      display_->ToggleFullscreen();
+      return;
+    }
+    if (ctrl && keysym.sym == SDLK_F5) {
+      std::string path, error;
+      if (display_->SaveScreenshot(machine, path, error)) {
+        std::fprintf(stderr, "zirkopan: saved %s\n", path.c_str());
+      } else {
+        std::fprintf(stderr, "zirkopan: no screenshot: %s\n", error.c_str());
+      }
+      return;
+    }
+    std::optional<Key> key = KeyFromKeyDown(keysym.sym, keysym.mod);
+    if (finishing_) {
+      if (key) key_after_end_ = true;
+      return;
+    }
+    if (key) machine.keys.Push(*key);
+  }
+
+  std::unique_ptr<WindowDisplay> display_;
+  std::unique_ptr<SpeakerAudio> audio_;
+  bool clock_started_ = false;
+  SteadyClock::time_point origin_wall_{};
+  uint64_t origin_machine_ms_ = 0;
+  bool closed_ = false;
+  bool finishing_ = false;
+  bool key_after_end_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Host> MakeWindowHost(const WindowOptions& options, std::string& error) {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error = std::string("no display for the window (") + SDL_GetError() +
+            "); run with --headless to play without one";
+    return nullptr;
+  }
+  std::unique_ptr<WindowDisplay> display = WindowDisplay::Open(options, error);
+  if (!display) {
+    SDL_Quit();
+    return nullptr;
+  }
+  std::string audio_error;
+  std::unique_ptr<SpeakerAudio> audio = SpeakerAudio::Open(options.volume_percent, audio_error);
+  if (!audio)
+    std::fprintf(stderr, "zirkopan: no sound (%s); playing silent\n", audio_error.c_str());
+  return std::make_unique<WindowHost>(std::move(display), std::move(audio));
+}
+
+}  // namespace pc
