@@ -103,8 +103,8 @@ std::optional<ProgramOptions> ParseOptions(const std::vector<std::string>& args,
       options.window.fullscreen = true;
     } else if (arg == "--integer-scale") {
       options.window.integer_scale = true;
-    } else if (arg == "--keys" || arg == "--speaker-log" || arg == "--wav" ||
-               arg == "--renderer" || arg == "--data-dir" || arg == "--check-lexicon") {
+    } else if (arg == "--keys" || arg == "--speaker-log" || arg == "--wav" || arg == "--renderer" ||
+               arg == "--data-dir" || arg == "--check-lexicon") {
       auto text = value();
       if (!text) return bad("needs a value");
       if (arg == "--keys") options.keys_path = *text;
@@ -132,15 +132,18 @@ std::optional<ProgramOptions> ParseOptions(const std::vector<std::string>& args,
       if (!ms) return bad("needs milliseconds");
       headless.max_time_ms = *ms;
     } else if (arg == "--scale" || arg == "--volume") {
+      const bool scale = arg == "--scale";
       auto text = value();
-      auto number = text ? Number(*text) : std::nullopt;
-      uint64_t limit = arg == "--scale" ? 16 : 100;
-      if (!number || *number > limit || (arg == "--scale" && *number == 0)) {
-        return bad(arg == "--scale" ? "needs a whole number from 1 to 16"
-                                    : "needs a whole number from 0 to 100");
+      uint64_t number = 0;
+      if (auto parsed = text ? Number(*text) : std::nullopt)
+        number = *parsed;
+      else
+        number = UINT64_MAX;
+      if (number > (scale ? 16u : 100u) || (scale && number == 0)) {
+        return bad(scale ? "needs a whole number from 1 to 16"
+                         : "needs a whole number from 0 to 100");
       }
-      if (arg == "--scale") options.window.scale = static_cast<int>(*number);
-      if (arg == "--volume") options.window.volume_percent = static_cast<int>(*number);
+      (scale ? options.window.scale : options.window.volume_percent) = static_cast<int>(number);
     } else {
       return bad("unknown option");
     }
