@@ -36,10 +36,10 @@ TEST(SpeakerWaveTest, A262HzToneCrossesZero262TimesASecond) {
   EXPECT_NEAR(MeasureHz(samples, 0, samples.size(), kRate), 262.007, 0.05);
 }
 
-TEST(SpeakerWaveTest, ATuneChangeTakesEffectAtTheNextSample) {
+TEST(SpeakerWaveTest, AToneChangeTakesEffectAtTheNextSample) {
   pc::SpeakerWave wave(kRate, 50);
   wave.SetFrequency(262);
-  auto samples = RenderSamples(wave, 1001);
+  auto samples = RenderSamples(wave, 950);  // stops in the middle of a half-wave
   wave.SetFrequency(1000);
   const auto after = RenderSamples(wave, 480);  // 10 ms
   EXPECT_NEAR(MeasureHz(after, 0, after.size(), kRate), 1000, 5);
