@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Zirkopan needs to build and play (and, with "test", to test).
+# Idempotent: packages already installed are not fetched again.
+set -euo pipefail
+
+packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev console-data)
+if [[ "${1:-}" == "test" ]]; then
+  packages+=(libgtest-dev googletest libbenchmark-dev xvfb xauth xdotool clang-14
+             libclang-rt-14-dev)
+fi
+
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+    missing+=("$package")
+done
+if ((${#missing[@]} == 0)); then
+  exit 0
+fi
+
+sudo=()
+if [[ $(id -u) -ne 0 ]]; then
+  sudo=(sudo)
+fi
+echo "Installing: ${missing[*]}"
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
