@@ -13,8 +13,8 @@ uint16_t WritePos = 0;
 
 namespace {
 
-// Offsets are 16-bit, as in the segment; the CGA repeats its 16 KB through the segment, so an
-// offset past the card's memory lands on the copy of the same byte.
+// Offsets are 16-bit, as in the segment. The CGA repeats its 16 KB in the 32 KB from B800 on; here
+// the whole 64 KB segment repeats it, so an offset past the card lands on a copy of its memory.
 uint8_t& ScreenByte(uint16_t offset) {
   return pc::TheMachine().b800[offset % pc::kVideoBytes];
 }
