@@ -35,7 +35,8 @@ std::string TextRow(int row) {
   std::string text;
   const auto& page = pc::TheMachine().b800;
   for (int column = 0; column < pc::kTextColumns; ++column) {
-    text.push_back(static_cast<char>(page[static_cast<std::size_t>(((row - 1) * 80 + column) * 2)]));
+    text.push_back(
+        static_cast<char>(page[static_cast<std::size_t>(((row - 1) * 80 + column) * 2)]));
   }
   return text;
 }

@@ -1,0 +1,54 @@
+// The headless host's key scripts: times, key names, comments and malformed lines.
+#include <gtest/gtest.h>
+
+#include "platform/hosts/key_script.h"
+
+namespace {
+
+std::vector<pc::ScriptEvent> Parse(std::string_view text) {
+  std::string error;
+  auto events = pc::ParseKeyScript(text, error);
+  EXPECT_TRUE(events) << error;
+  return events.value_or(std::vector<pc::ScriptEvent>{});
+}
+
+TEST(KeyScript, TimesAreAbsoluteOrAfterTheLineBefore) {
+  auto events = Parse("# start\n@100 a\n+50 b\n\n@1000 c\r\n+0 d\n");
+  ASSERT_EQ(events.size(), 4u);
+  const uint64_t times[] = {100, 150, 1000, 1000};
+  const char keys[] = {'a', 'b', 'c', 'd'};
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(events[i].time_ms, times[i]);
+    ASSERT_EQ(events[i].keys.size(), 1u);
+    EXPECT_EQ(events[i].keys[0].ascii, keys[i]);
+  }
+}
+
+TEST(KeyScript, KeysAreCharactersAndNamesWithSpacesIgnored) {
+  auto events = Parse("@0 <SPACE>1N n <esc><ENTER><TAB><BACKSPACE><CTRL-C><LT><F1><F10><DEL>");
+  ASSERT_EQ(events.size(), 1u);
+  const pc::Key expected[] = {{' ', 0x39}, {'1', 0},  {'N', 0},  {'n', 0},  {27, 1},
+                              {13, 0x1C},  {9, 0x0F}, {8, 0x0E}, {3, 0x2E}, {'<', 0x33},
+                              {0, 0x3B},   {0, 0x44}, {0, 0x53}};
+  ASSERT_EQ(events[0].keys.size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(events[0].keys[i].ascii, expected[i].ascii) << i;
+    EXPECT_EQ(events[0].keys[i].scan, expected[i].scan) << i;
+  }
+}
+
+TEST(KeyScript, MalformedLinesAreReportedWithTheirNumber) {
+  struct Case {
+    const char* script;
+    const char* line;
+  } cases[] = {{"@0 a\nx 5\n", "line 2"}, {"@ a", "line 1"},         {"@0 <F11>", "line 1"},
+               {"@0 <SPACE", "line 1"},   {"@10 a\n@5 b", "line 2"}, {"#\n@0 \xC3\xA9", "line 2"},
+               {"+-5 a", "line 1"}};
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(pc::ParseKeyScript(c.script, error)) << c.script;
+    EXPECT_NE(error.find(c.line), std::string::npos) << c.script << ": " << error;
+  }
+}
+
+}  // namespace

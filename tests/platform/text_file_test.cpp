@@ -1,0 +1,118 @@
+// The lexicon's text file as the console library reads it: line ends, a lone line feed, the end
+// of file character, long lines, a last line without its end, reopening, and bad files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/text_file.h"
+#include "support/test_support.h"
+
+namespace {
+
+class TextFileTest : public test::MachineTest {
+ protected:
+  // Every entry of the file as read in lines of up to capacity characters.
+  std::vector<std::string> Entries(std::string_view bytes, std::size_t capacity = 80) {
+    dir_.Write("words.lex", bytes);
+    pc_.machine().files_dir = dir_.path();
+    TextFile file;
+    file.Assign("words.lex");
+    EXPECT_EQ(file.Reset(false), 0);
+    std::vector<std::string> entries;
+    while (!file.Eof()) entries.push_back(file.ReadLine(capacity));
+    file.Close();
+    return entries;
+  }
+  test::TempDir dir_;
+};
+
+TEST_F(TextFileTest, LinesEndAtCarriageReturnsAsTheConsoleReadsThem) {
+  using Lines = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Lines entries;
+  } cases[] = {
+      {"CR LF after each", "CAT\r\nNEW YORK\r\nDOG\r\n", {"CAT", "NEW YORK", "DOG"}},
+      {"last line without end", "CAT\r\nNEW YORK\r\nDOG", {"CAT", "NEW YORK", "DOG"}},
+      {"one more empty line", "CAT\r\nNEW YORK\r\nDOG\r\n\r\n", {"CAT", "NEW YORK", "DOG", ""}},
+      {"CR only", "CAT\rDOG\r", {"CAT", "DOG"}},
+      {"lone line feeds are characters", "CAT\nDOG\nEMU\n", Lines{"CAT\nDOG\nEMU\n"}},
+      {"LF before CR", "CAT\n\rDOG", {"CAT\n", "DOG"}},
+      {"26 ends the file", "CAT\r\nDOG\x1A\r\nEMU\r\n", {"CAT", "DOG"}},
+      {"26 at the start",
+       "\x1A"
+       "CAT\r\n",
+       {}},
+      {"empty file", "", {}},
+      {"NUL and high bytes are characters", std::string("A\0B\xFF\r\n", 6),
+       Lines{std::string("A\0B\xFF", 4)}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Entries(c.bytes), c.entries) << c.name;
+}
+
+TEST_F(TextFileTest, ALongLineIsCutToTheCapacityAndTheRestSkipped) {
+  std::string thirty = "ABCDEFGHIJKLMNOPQRSTUVWXYZABCD";
+  EXPECT_EQ(Entries(thirty + "\r\nDOG\r\n", 24),
+            (std::vector<std::string>{thirty.substr(0, 24), "DOG"}));
+  EXPECT_EQ(Entries(thirty + "\r\nDOG\r\n", 80), (std::vector<std::string>{thirty, "DOG"}));
+  EXPECT_EQ(Entries(std::string(1 << 20, 'X'), 24),
+            (std::vector<std::string>{std::string(24, 'X')}));
+}
+
+TEST_F(TextFileTest, ResetReadsFromTheStartAgain) {
+  dir_.Write("words.lex", "CAT\r\nDOG\r\n");
+  pc_.machine().files_dir = dir_.path();
+  TextFile file;
+  file.Assign("words.lex");
+  ASSERT_EQ(file.Reset(), 0);
+  EXPECT_EQ(file.ReadLine(24), "CAT");
+  ASSERT_EQ(file.Reset(), 0);
+  EXPECT_EQ(file.ReadLine(24), "CAT");
+  EXPECT_EQ(file.ReadLine(24), "DOG");
+  EXPECT_TRUE(file.Eof());
+  EXPECT_EQ(file.ReadLine(24), "");  // reading at the end gives an empty text
+}
+
+TEST_F(TextFileTest, AMissingFileOrAFolderIsReportedWithCheckingOff) {
+  pc_.machine().files_dir = dir_.path();
+  std::filesystem::create_directory(std::filesystem::path(dir_.path()) / "folder.lex");
+  for (const char* name : {"missing.lex", "folder.lex"}) {
+    TextFile file;
+    file.Assign(name);
+    EXPECT_EQ(file.Reset(false), 2) << name;
+    EXPECT_FALSE(file.IsOpen());
+  }
+}
+
+TEST_F(TextFileTest, WithCheckingOnAFailureEndsTheProgramNamingTheFile) {
+  pc_.machine().files_dir = dir_.path();
+  TextFile file;
+  file.Assign("gone.lex");
+  try {
+    file.Reset();
+    FAIL() << "a missing file was opened";
+  } catch (const pc::ProgramEnd& end) {
+    EXPECT_EQ(end.exit_code, 1);
+    EXPECT_NE(end.message.find("gone.lex"), std::string::npos) << end.message;
+  }
+}
+
+TEST_F(TextFileTest, AFileThatNeverEndsIsRefusedWhateverTheChecking) {
+  std::filesystem::create_symlink("/dev/zero", std::filesystem::path(dir_.path()) / "zero.lex");
+  pc_.machine().files_dir = dir_.path();
+  TextFile file;
+  file.Assign("zero.lex");
+  try {
+    file.Reset(false);
+    FAIL() << "an endless file was opened";
+  } catch (const pc::ProgramEnd& end) {
+    EXPECT_EQ(end.exit_code, 1);
+    EXPECT_NE(end.message.find("zero.lex"), std::string::npos) << end.message;
+    EXPECT_NE(end.message.find("16 MiB"), std::string::npos) << end.message;
+  }
+}
+
+}  // namespace
