@@ -1,6 +1,7 @@
 // Build-time packer of the code page 437 glyphs: reads console-data's PSF1 fonts (gzip) and writes
 // the C++ tables of fonts.h, the 8x8 font for the graphics text, the 8x16 font for the text screen
 // and the Unicode character each code page 437 code shows.
+#include <algorithm>
 #include <zlib.h>
 
 #include <cstdint>
@@ -128,12 +129,18 @@ void WriteGlyphTable(std::ostream& out, const char* name, const std::vector<uint
   out << "}};\n\n";
 }
 
-// Code 0 has no picture of its own in the table; it shows as a blank.
+// Code 0 has no picture of its own in the table; it shows as a blank. The small square FE lists
+// the end-of-proof sign first; code page 437's own is the black square.
 std::vector<char32_t> Cp437CodePoints(const PsfFont& font, const std::string& path) {
   if (font.unicode.empty()) throw std::runtime_error(path + " has no Unicode table");
   std::vector<char32_t> code_points(kCodes, 0x20);
   for (int code = 1; code < kCodes; ++code) {
     if (!font.unicode[code].empty()) code_points[code] = font.unicode[code].front();
+  }
+  constexpr char32_t kBlackSquare = 0x25A0;
+  const auto& square = font.unicode[0xFE];
+  if (std::find(square.begin(), square.end(), kBlackSquare) != square.end()) {
+    code_points[0xFE] = kBlackSquare;
   }
   return code_points;
 }
