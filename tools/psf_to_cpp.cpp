@@ -1,9 +1,9 @@
 // Build-time packer of the code page 437 glyphs: reads console-data's PSF1 fonts (gzip) and writes
 // the C++ tables of fonts.h, the 8x8 font for the graphics text, the 8x16 font for the text screen
 // and the Unicode character each code page 437 code shows.
-#include <algorithm>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
