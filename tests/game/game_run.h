@@ -1,0 +1,64 @@
+// Whole runs of the program on the headless host in a folder of their own, and what the tests
+// read afterwards from the board's pixels and the speaker.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/run.h"
+#include "platform/hosts/headless.h"
+#include "support/test_support.h"
+
+namespace gametest {
+
+// A sound of freq_hz that began at start_ms and lasted until the speaker's next change.
+struct ToneEvent {
+  uint64_t start_ms = 0;
+  uint16_t freq_hz = 0;
+  uint64_t duration_ms = 0;
+};
+
+constexpr char kCrLf[] = "\r\n";
+
+// The keys from the title to the board: any key, the language ('1' or '2'), colour and sound
+// answers, the key of the instructions. All typed at once: they wait in the keyboard buffer.
+std::string StartKeys(char language = '1', char color = 'N', char sound = 'N');
+
+class GameRun {
+ public:
+  // Writes a lexicon into the run's folder ("engl.lex" or "indo.lex").
+  void Lexicon(const std::string& name, std::string_view bytes) const;
+  std::string Path(const std::string& name) const;
+  const std::string& dir() const { return dir_.path(); }
+
+  // One whole run with the script; max_time_ms stops it there (exit code 124).
+  app::RunOutcome Run(std::string_view script, std::optional<uint64_t> max_time_ms = {});
+
+  // The first moment at which the empty board stands, for runs that start with start_script
+  // (no letters typed), found by stopping runs at earlier and later times.
+  uint64_t BoardTimeMs(std::string_view start_script, bool indonesian = false, bool color = false);
+
+  const std::vector<pc::SpeakerEvent>& Speaker() const { return host_->SpeakerEvents(); }
+  std::vector<ToneEvent> Tones() const;
+  // Tones of freq_hz, in order.
+  std::vector<ToneEvent> TonesOf(uint16_t freq_hz) const;
+  std::size_t KeysDropped() const { return host_->KeysDropped(); }
+
+ private:
+  test::TempDir dir_;
+  std::unique_ptr<pc::HeadlessHost> host_;
+};
+
+// True when the text, in the 8x8 font magnified by scale, stands at (x, y) in color: every lit
+// pixel of its glyphs has the colour, and no unlit one has it.
+bool ShowsText(int x, int y, std::string_view text, int color, int scale = 1);
+// Pixels of color in the rectangle, corners included.
+int CountPixels(int x1, int y1, int x2, int y2, int color);
+// Whether the empty board's frames, boxes and prompt stand (colours as without colour, or with).
+bool BoardStands(bool indonesian, bool color);
+
+}  // namespace gametest
