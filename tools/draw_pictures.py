@@ -80,10 +80,10 @@ def draw_map():
         return 1
 
     # The coast between the given points wanders by a pixel, as coasts do.
-    for y in range(0, 57):
+    for y in range(0, 56):
         left = round(lerp_table(coast, y))
         if y % 8 not in (0,):
-            left += rnd.choice((-1, 0, 0, 1))
+            left = max(276, left + rnd.choice((-1, 0, 0, 1)))
         for x in range(left, W):
             if y <= 7:
                 c = hatch(x, y)
