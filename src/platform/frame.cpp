@@ -3,6 +3,7 @@
 // picture display can select. Also the text page as UTF-8 for dumps.
 #include "platform/frame.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/fonts.h"
@@ -104,14 +105,16 @@ uint16_t CursorLineMask(uint16_t cursor_type) {
   return mask;
 }
 
-void DrawCell(const Machine& machine, int row, int column, bool blink_lit, uint16_t cursor_mask,
-              Frame& frame) {
-  std::size_t offset = (static_cast<std::size_t>(row) * kTextColumns + column) * 2;
-  uint8_t code = machine.b800[offset];
-  uint8_t attribute = machine.b800[offset + 1];
+// Everything that decides a cell's pixels, to tell whether it must be drawn again.
+uint64_t CellLook(uint8_t code, uint8_t attribute, bool shown, uint16_t cursor_mask) {
+  return code | (uint64_t{attribute} << 8) | (uint64_t{shown} << 16) |
+         (uint64_t{cursor_mask} << 32);
+}
+
+void DrawCell(uint8_t code, uint8_t attribute, bool shown, uint16_t cursor_mask, int row,
+              int column, Frame& frame) {
   uint32_t background = kCgaColors[(attribute >> 4) & 0x07];
   uint32_t foreground = kCgaColors[attribute & 0x0F];
-  bool shown = !(attribute & 0x80) || blink_lit;
   const auto& glyph = kFont8x16[code];
   for (int line = 0; line < kGlyphHeightPx; ++line) {
     uint8_t bits = shown ? glyph[line] : 0;
@@ -123,17 +126,40 @@ void DrawCell(const Machine& machine, int row, int column, bool blink_lit, uint1
   }
 }
 
-Frame RenderText(const Machine& machine, bool blink_lit, bool cursor_lit) {
-  Frame frame{kTextColumns * kGlyphWidthPx, kTextRows * kGlyphHeightPx, {}};
-  frame.pixels.resize(static_cast<std::size_t>(frame.width_px) * frame.height_px);
+std::vector<PixelRect> UpdateText(const Machine& machine, bool blink_lit, bool cursor_lit,
+                                  Frame& frame, FrameCache& cache) {
+  constexpr int kWidthPx = kTextColumns * kGlyphWidthPx;
+  constexpr int kHeightPx = kTextRows * kGlyphHeightPx;
+  constexpr std::size_t kCells = kTextColumns * kTextRows;
+  if (frame.width_px != kWidthPx || frame.height_px != kHeightPx ||
+      cache.cell_looks.size() != kCells) {
+    frame = Frame{kWidthPx, kHeightPx, std::vector<uint32_t>(kWidthPx * kHeightPx)};
+    // A look no cell can have, so that every cell is drawn.
+    cache.cell_looks.assign(kCells, ~uint64_t{0});
+  }
   uint16_t cursor_mask = cursor_lit ? CursorLineMask(machine.cursor_type) : 0;
+  std::vector<PixelRect> changed;
   for (int row = 0; row < kTextRows; ++row) {
+    int left = kTextColumns, right = -1;
     for (int column = 0; column < kTextColumns; ++column) {
+      std::size_t cell = static_cast<std::size_t>(row) * kTextColumns + column;
+      uint8_t code = machine.b800[cell * 2];
+      uint8_t attribute = machine.b800[cell * 2 + 1];
+      bool shown = !(attribute & 0x80) || blink_lit;
       bool at_cursor = row == machine.cursor_row && column == machine.cursor_column;
-      DrawCell(machine, row, column, blink_lit, at_cursor ? cursor_mask : 0, frame);
+      uint16_t mask = at_cursor ? cursor_mask : 0;
+      uint64_t look = CellLook(code, attribute, shown, mask);
+      if (cache.cell_looks[cell] == look) continue;
+      cache.cell_looks[cell] = look;
+      DrawCell(code, attribute, shown, mask, row, column, frame);
+      left = std::min(left, column), right = std::max(right, column);
+    }
+    if (right >= 0) {
+      changed.push_back({left * kGlyphWidthPx, row * kGlyphHeightPx,
+                         (right - left + 1) * kGlyphWidthPx, kGlyphHeightPx});
     }
   }
-  return frame;
+  return changed;
 }
 
 Frame RenderCga(const Machine& machine) {
@@ -211,7 +237,22 @@ Frame RenderFrame(const Machine& machine, bool blink_lit, bool cursor_lit) {
     case VideoMode::kText80:
       break;
   }
-  return RenderText(machine, blink_lit, cursor_lit);
+  Frame frame;
+  FrameCache cache;
+  UpdateText(machine, blink_lit, cursor_lit, frame, cache);
+  return frame;
+}
+
+std::vector<PixelRect> UpdateFrame(const Machine& machine, bool blink_lit, bool cursor_lit,
+                                   Frame& frame, FrameCache& cache) {
+  if (machine.mode == VideoMode::kText80) {
+    return UpdateText(machine, blink_lit, cursor_lit, frame, cache);
+  }
+  cache.cell_looks.clear();
+  Frame fresh = RenderFrame(machine, blink_lit, cursor_lit);
+  if (fresh == frame) return {};
+  frame = std::move(fresh);
+  return {PixelRect{0, 0, frame.width_px, frame.height_px}};
 }
 
 std::string TextDump(const Machine& machine) {

@@ -23,6 +23,25 @@ uint32_t CgaColor(uint8_t index);
 // blink_lit: blinking text cells show their characters; cursor_lit: the cursor is drawn.
 Frame RenderFrame(const Machine& machine, bool blink_lit, bool cursor_lit);
 
+// What a frame already shows of each text cell, so that a redraw touches only changed cells.
+struct FrameCache {
+  std::vector<uint64_t> cell_looks;  // empty: nothing drawn yet
+};
+
+struct PixelRect {
+  int x_px = 0;
+  int y_px = 0;
+  int width_px = 0;  // 0: nothing
+  int height_px = 0;
+  bool operator==(const PixelRect&) const = default;
+};
+
+// Brings frame to what RenderFrame would make now, redrawing in text mode only the cells whose
+// character, colours, blink or cursor differ from the cache; returns the areas that changed (in
+// text mode one for each text row that did), none when nothing did.
+std::vector<PixelRect> UpdateFrame(const Machine& machine, bool blink_lit, bool cursor_lit,
+                                   Frame& frame, FrameCache& cache);
+
 // The text page as 25 lines of 80 characters in UTF-8, each ending in a line feed; in a graphics
 // mode the single line "graphics mode".
 std::string TextDump(const Machine& machine);

@@ -33,6 +33,11 @@ struct Viewport {
 Viewport FitPicture(int output_width_px, int output_height_px, int frame_width_px,
                     int frame_height_px, bool integer_scale);
 
+// The output pixels inside view that show frame pixels from the rectangle at (x_px, y_px) of
+// width_px x height_px, when each output pixel shows the frame pixel its position falls on.
+Viewport ScreenAreaOf(const Viewport& view, int frame_width_px, int frame_height_px, int x_px,
+                      int y_px, int width_px, int height_px);
+
 // The window's size as a multiple of 320x240 when none is asked for: the largest that leaves some
 // of the desktop around it, at least 1.
 int DefaultScale(int desktop_width_px, int desktop_height_px);

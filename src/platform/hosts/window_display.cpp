@@ -45,12 +45,12 @@ SteadyClock::time_point NextToggle(SteadyClock::time_point epoch, SteadyClock::t
   return epoch + ((now - epoch) / half_period + 1) * half_period;
 }
 
+bool IsSoftware(const std::string& renderer) {
+  return renderer.empty() || renderer == "software";
+}
+
+// An SDL renderer of that name, for players who want their GPU to scale.
 SDL_Renderer* MakeRenderer(SDL_Window* window, const std::string& name, std::string& error) {
-  if (name.empty() || name == "software") {
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer == nullptr) error = std::string("cannot draw in the window: ") + SDL_GetError();
-    return renderer;
-  }
   std::string known;
   for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
     SDL_RendererInfo info;
@@ -72,9 +72,7 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const WindowOptions& options,
                                                    std::string& error) {
   // The software renderer straight into the window's own surface: quick to start, small, and
   // plenty for a few hundred thousand pixels now and then.
-  if (options.renderer.empty() || options.renderer == "software") {
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  }
+  if (IsSoftware(options.renderer)) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   int scale = options.scale;
   if (scale <= 0) {
@@ -89,10 +87,19 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const WindowOptions& options,
     return nullptr;
   }
   SDL_SetWindowMinimumSize(window, 320, 240);
-  SDL_Renderer* renderer = MakeRenderer(window, options.renderer, error);
-  if (renderer == nullptr) {
-    SDL_DestroyWindow(window);
-    return nullptr;
+  SDL_Renderer* renderer = nullptr;
+  if (IsSoftware(options.renderer)) {
+    if (SDL_GetWindowSurface(window) == nullptr) {
+      error = std::string("cannot draw in the window: ") + SDL_GetError();
+      SDL_DestroyWindow(window);
+      return nullptr;
+    }
+  } else {
+    renderer = MakeRenderer(window, options.renderer, error);
+    if (renderer == nullptr) {
+      SDL_DestroyWindow(window);
+      return nullptr;
+    }
   }
   return std::unique_ptr<WindowDisplay>(new WindowDisplay(options, window, renderer));
 }
@@ -106,7 +113,7 @@ WindowDisplay::WindowDisplay(const WindowOptions& options, SDL_Window* window,
 
 WindowDisplay::~WindowDisplay() {
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  SDL_DestroyRenderer(renderer_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
 }
 
@@ -160,11 +167,11 @@ void WindowDisplay::Refresh(const Machine& machine, SteadyClock::time_point now)
   });
   shown_ = std::move(state);
   deferred_ = false;
-  Frame frame = RenderFrame(machine, shown_->blink_lit, shown_->cursor_lit);
-  // Blinking a space or a cursor line that is already lit changes nothing on the screen.
-  if (frame == shown_frame_ && !invalid_) return;
-  Present(frame);
-  shown_frame_ = std::move(frame);
+  std::vector<PixelRect> changed =
+      UpdateFrame(machine, shown_->blink_lit, shown_->cursor_lit, frame_, frame_cache_);
+  // Blinking a space, say, changes nothing on the screen.
+  if (changed.empty() && !invalid_) return;
+  Present(changed);
   last_present_ = now;
   invalid_ = false;
 }
@@ -183,9 +190,79 @@ std::optional<SteadyClock::time_point> WindowDisplay::NextWake() const {
   return wake;
 }
 
-void WindowDisplay::Present(const Frame& frame) {
-  if (texture_ == nullptr || texture_width_px_ != frame.width_px ||
-      texture_height_px_ != frame.height_px) {
+void WindowDisplay::Present(const std::vector<PixelRect>& changed) {
+  if (renderer_ != nullptr) {
+    PresentWithRenderer(changed);
+  } else {
+    PresentToSurface(changed);
+  }
+}
+
+// Scales the changed parts of the frame into the window's framebuffer, nearest pixel, and sends
+// only those parts to the display: a blinking cursor costs a few hundred pixels.
+void WindowDisplay::PresentToSurface(const std::vector<PixelRect>& changed) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return;
+  const Frame& frame = frame_;
+  Viewport view =
+      FitPicture(surface->w, surface->h, frame.width_px, frame.height_px, integer_scale_);
+  bool whole = invalid_ || !(view == surface_view_);
+  std::vector<SDL_Rect> sent;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  if (whole) {
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    ScaleIntoSurface(surface, view, view);
+  } else {
+    for (const PixelRect& rect : changed) {
+      Viewport area = ScreenAreaOf(view, frame.width_px, frame.height_px, rect.x_px, rect.y_px,
+                                   rect.width_px, rect.height_px);
+      if (area.width_px <= 0 || area.height_px <= 0) continue;
+      ScaleIntoSurface(surface, view, area);
+      sent.push_back({area.x_px, area.y_px, area.width_px, area.height_px});
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  surface_view_ = view;
+  if (whole) {
+    SDL_UpdateWindowSurface(window_);
+  } else if (!sent.empty()) {
+    SDL_UpdateWindowSurfaceRects(window_, sent.data(), static_cast<int>(sent.size()));
+  }
+}
+
+void WindowDisplay::ScaleIntoSurface(SDL_Surface* surface, const Viewport& view,
+                                     const Viewport& area) {
+  const Frame& frame = frame_;
+  std::size_t width = static_cast<std::size_t>(area.width_px);
+  scaled_row_.resize(width);
+  source_x_.resize(width);
+  for (std::size_t i = 0; i < width; ++i) {
+    source_x_[i] = static_cast<int>(int64_t{area.x_px - view.x_px + static_cast<int>(i)} *
+                                    frame.width_px / view.width_px);
+  }
+  auto* target = static_cast<uint8_t*>(surface->pixels) +
+                 static_cast<std::size_t>(area.y_px) * surface->pitch +
+                 static_cast<std::size_t>(area.x_px) * surface->format->BytesPerPixel;
+  int last_source_y = -1;
+  for (int row = 0; row < area.height_px; ++row, target += surface->pitch) {
+    int source_y =
+        static_cast<int>(int64_t{area.y_px - view.y_px + row} * frame.height_px / view.height_px);
+    if (source_y != last_source_y) {
+      const uint32_t* line = &frame.pixels[static_cast<std::size_t>(source_y) * frame.width_px];
+      for (std::size_t i = 0; i < width; ++i) scaled_row_[i] = line[source_x_[i]];
+      last_source_y = source_y;
+    }
+    // The frame's 0x00RRGGBB is ARGB8888 with no alpha; SDL converts to the window's format.
+    SDL_ConvertPixels(area.width_px, 1, SDL_PIXELFORMAT_ARGB8888, scaled_row_.data(),
+                      area.width_px * 4, surface->format->format, target, surface->pitch);
+  }
+}
+
+void WindowDisplay::PresentWithRenderer(const std::vector<PixelRect>& changed) {
+  const Frame& frame = frame_;
+  bool whole = texture_ == nullptr || texture_width_px_ != frame.width_px ||
+               texture_height_px_ != frame.height_px;
+  if (whole) {
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                  frame.width_px, frame.height_px);
@@ -194,8 +271,14 @@ void WindowDisplay::Present(const Frame& frame) {
     texture_width_px_ = frame.width_px;
     texture_height_px_ = frame.height_px;
   }
-  SDL_UpdateTexture(texture_, nullptr, frame.pixels.data(),
-                    frame.width_px * static_cast<int>(sizeof(uint32_t)));
+  std::vector<PixelRect> all{PixelRect{0, 0, frame.width_px, frame.height_px}};
+  for (const PixelRect& rect : whole ? all : changed) {
+    SDL_Rect update{rect.x_px, rect.y_px, rect.width_px, rect.height_px};
+    const uint32_t* first =
+        &frame.pixels[static_cast<std::size_t>(rect.y_px) * frame.width_px + rect.x_px];
+    SDL_UpdateTexture(texture_, &update, first,
+                      frame.width_px * static_cast<int>(sizeof(uint32_t)));
+  }
   int output_width_px = 0;
   int output_height_px = 0;
   SDL_GetRendererOutputSize(renderer_, &output_width_px, &output_height_px);

@@ -1,5 +1,6 @@
-// The window's picture: an SDL window and renderer that show the emulated frame at 4:3, redrawn
-// only when the screen (or a blink phase that shows on it) has changed since the last present.
+// The window's picture: an SDL window that shows the emulated frame at 4:3, redrawn only when the
+// screen (or a blink phase that shows on it) has changed since the last present. By default the
+// frame is scaled straight into the window's own framebuffer and only changed areas are sent.
 #pragma once
 
 #include <array>
@@ -17,6 +18,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace pc {
 
@@ -64,17 +66,25 @@ class WindowDisplay {
 
   WindowDisplay(const WindowOptions& options, SDL_Window* window, SDL_Renderer* renderer);
   ShownState StateOf(const Machine& machine, SteadyClock::time_point now) const;
-  void Present(const Frame& frame);
+  void Present(const std::vector<PixelRect>& changed);
+  void PresentToSurface(const std::vector<PixelRect>& changed);
+  void PresentWithRenderer(const std::vector<PixelRect>& changed);
+  // Scales the area of the frame behind output area into the framebuffer surface.
+  void ScaleIntoSurface(SDL_Surface* surface, const Viewport& view, const Viewport& area);
 
   bool integer_scale_;
   SDL_Window* window_;
-  SDL_Renderer* renderer_;
+  SDL_Renderer* renderer_;  // nothing: drawing into the window's framebuffer
   SDL_Texture* texture_ = nullptr;
   int texture_width_px_ = 0;
   int texture_height_px_ = 0;
   SteadyClock::time_point blink_epoch_;
   std::optional<ShownState> shown_;
-  Frame shown_frame_;
+  Frame frame_;
+  FrameCache frame_cache_;
+  Viewport surface_view_;             // where the last framebuffer present put the picture
+  std::vector<uint32_t> scaled_row_;  // scratch for scaling into the framebuffer
+  std::vector<int> source_x_;
   SteadyClock::time_point last_present_{};
   bool invalid_ = true;
   bool deferred_ = false;

@@ -1,7 +1,9 @@
 // Where the emulated picture lies in the window: a 4:3 rectangle centred between black bars, at
 // any size or only at whole-number multiples of the frame's pixels.
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/hosts/window.h"
 
@@ -71,6 +73,27 @@ Viewport FitPicture(int output_width_px, int output_height_px, int frame_width_p
   }
   return Centred(output_width_px, output_height_px, frame_width_px * best_x,
                  frame_height_px * best_y);
+}
+
+namespace {
+
+// Output pixels [first, end) of a view of view_length show frame pixels [from, to) of frame_length:
+// output pixel d shows frame pixel d * frame_length / view_length.
+std::pair<int, int> OutputSpan(int from, int to, int frame_length, int view_length) {
+  auto first_showing = [&](int frame_px) {
+    return static_cast<int>((int64_t{frame_px} * view_length + frame_length - 1) / frame_length);
+  };
+  return {first_showing(from), first_showing(to)};
+}
+
+}  // namespace
+
+Viewport ScreenAreaOf(const Viewport& view, int frame_width_px, int frame_height_px, int x_px,
+                      int y_px, int width_px, int height_px) {
+  if (frame_width_px <= 0 || frame_height_px <= 0 || width_px <= 0 || height_px <= 0) return {};
+  auto [left, right] = OutputSpan(x_px, x_px + width_px, frame_width_px, view.width_px);
+  auto [top, bottom] = OutputSpan(y_px, y_px + height_px, frame_height_px, view.height_px);
+  return {view.x_px + left, view.y_px + top, right - left, bottom - top};
 }
 
 int DefaultScale(int desktop_width_px, int desktop_height_px) {

@@ -144,7 +144,11 @@ class WindowHost : public Host {
           closed_ = true;
           throw ProgramEnd{0, ""};
         }
-        display_->Invalidate();
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            event.window.event == SDL_WINDOWEVENT_RESTORED) {
+          display_->Invalidate();
+        }
         break;
       case SDL_KEYDOWN:
         HandleKeyDown(machine, event.key.keysym);
@@ -208,6 +212,11 @@ std::unique_ptr<Host> MakeWindowHost(const WindowOptions& options, std::string& 
   if (!display) {
     SDL_Quit();
     return nullptr;
+  }
+  // The game has no use for the mouse or for key releases: they need not wake the host.
+  for (uint32_t type :
+       {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL, SDL_KEYUP}) {
+    SDL_EventState(type, SDL_IGNORE);
   }
   std::string audio_error;
   std::unique_ptr<SpeakerAudio> audio = SpeakerAudio::Open(options.volume_percent, audio_error);
