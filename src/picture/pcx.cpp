@@ -241,7 +241,7 @@ uint8_t ShowPicture(const uint8_t* data, int32_t size) {
   Source source;
   source.data = data;
   source.size = std::max<int32_t>(size, 0);
-  source.bytes_left = size - kHeaderBytes;
+  source.bytes_left = source.size - kHeaderBytes;
   switch (kind) {
     case PictureKind::kLinear256:
       SelectMode(kVgaMode);
