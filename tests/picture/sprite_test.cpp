@@ -88,6 +88,40 @@ TEST_F(DrawSpriteTest, SpriteLandsOnItsTwentyLinesAroundTheCentre) {
   }
 }
 
+// Smaller records take their size from LastRow and LastByte: the top line is y - R for an even
+// R and y - R - 1 for an odd one, the left byte column x div 4 - (B + 1) div 2.
+TEST_F(DrawSpriteTest, SmallerRecordsArePlacedByTheirHeader) {
+  struct Size {
+    int last_row, last_byte;
+  };
+  constexpr Size kSizes[] = {{4, 2}, {0, 0}, {3, 1}, {9, 0}, {1, 5}};
+  constexpr Position kCentres[] = {{100, 100}, {101, 101}, {57, 30}, {230, 77}};
+  for (const Size& size : kSizes) {
+    Sprite sprite;
+    sprite.bytes[0] = static_cast<uint8_t>(size.last_row);
+    sprite.bytes[2] = static_cast<uint8_t>(size.last_byte);
+    std::mt19937 random(size.last_row * 10 + size.last_byte);
+    for (int i = 4; i < 124; ++i) sprite.bytes[i] = static_cast<uint8_t>(random());
+    const int width_px = 4 * (size.last_byte + 1);
+    const int height = 2 * (size.last_row + 1);
+    for (const Position& at : kCentres) {
+      pc::SetVideoMode(pc::VideoMode::kCga320);
+      CurrentSprite = sprite;
+      DrawSprite(at.x, at.y);
+      const int left = 4 * (at.x / 4 - (size.last_byte + 1) / 2);
+      const int top = at.y - size.last_row - (size.last_row % 2);
+      for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 320; ++x) {
+          const bool inside = x >= left && x < left + width_px && y >= top && y < top + height;
+          ASSERT_EQ(CgaPixel(x, y), inside ? SpritePixel(sprite, x - left, y - top) : 0)
+              << "R " << size.last_row << " B " << size.last_byte << " at " << at.x << ", " << at.y
+              << ": pixel " << x << ", " << y;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(DrawSpriteTest, ColourOverColourShowsTheirExclusiveOr) {
   machine().b800.fill(0x55);  // colour 1 everywhere
   CurrentSprite = SpriteTable[9];
