@@ -26,7 +26,7 @@ app::RunOutcome GameRun::Run(std::string_view script, std::optional<uint64_t> ma
   options.keys = test::Keys(script);
   options.max_time_ms = max_time_ms;
   host_ = std::make_unique<pc::HeadlessHost>(std::move(options));
-  return app::RunProgram(*host_, dir_.path(), 12 * 3600);
+  return app::RunProgram(*host_, dir_.path(), clock_start_s_);
 }
 
 uint64_t GameRun::BoardTimeMs(std::string_view start_script, bool indonesian, bool color) {

@@ -47,10 +47,13 @@ class GameRun {
   // Tones of freq_hz, in order.
   std::vector<ToneEvent> TonesOf(uint16_t freq_hz) const;
   std::size_t KeysDropped() const { return host_->KeysDropped(); }
+  // The time of day at the start of the next runs (it seeds the word draw).
+  void SetClockStart(uint32_t seconds) { clock_start_s_ = seconds; }
 
  private:
   test::TempDir dir_;
   std::unique_ptr<pc::HeadlessHost> host_;
+  uint32_t clock_start_s_ = 12 * 3600;
 };
 
 // True when the text, in the 8x8 font magnified by scale, stands at (x, y) in color: every lit
