@@ -9,6 +9,7 @@
 #include "platform/fonts.h"
 #include "platform/graph.h"
 #include "presentation/route_map.h"
+#include "presentation/sprite.h"
 
 namespace flight_test {
 
@@ -18,7 +19,8 @@ constexpr uint8_t kGapFill = 0x5A;
 
 void SnapshotHost::SpeakerChanged(pc::Machine& machine) {
   pc::HeadlessHost::SpeakerChanged(machine);
-  shots.push_back(SpeakerShot{machine.now_ms, machine.speaker_hz, machine.b800});
+  shots.push_back(SpeakerShot{machine.now_ms, machine.speaker_hz, {}});
+  if (keep_screens) shots.back().screen = machine.b800;
 }
 
 std::vector<const Screen*> SnapshotHost::ShotsAt(uint16_t freq_hz) const {
@@ -98,6 +100,20 @@ bool TextShown(const Screen& screen, int x, int y, std::string_view text, int si
         if (px > 319 || py > 199) continue;
         if (PixelOf(screen, px, py) != color) return false;
       }
+    }
+  }
+  return true;
+}
+
+bool SpriteShown(const Screen& screen, int record, int left, int top, int lines) {
+  const auto& bytes = SpriteTable[record].bytes;
+  for (int line = 0; line < lines; ++line) {
+    const int row_at = (line % 2 ? 64 : 4) + 6 * (line / 2);
+    for (int column = 0; column < 24; ++column) {
+      const int want = (bytes[row_at + column / 4] >> (6 - 2 * (column % 4))) & 3;
+      const int x = left + column, y = top + line;
+      if (x < 0 || x > 319 || y < 0 || y > 199) continue;
+      if (PixelOf(screen, x, y) != want) return false;
     }
   }
   return true;

@@ -31,6 +31,7 @@ class SnapshotHost : public pc::HeadlessHost {
   SnapshotHost() : pc::HeadlessHost(pc::HeadlessOptions{}) {}
   void SpeakerChanged(pc::Machine& machine) override;
   std::vector<SpeakerShot> shots;
+  bool keep_screens = true;  // off for long sequences: the shots then hold no screens
   // The screens at which a tone of freq_hz started.
   std::vector<const Screen*> ShotsAt(uint16_t freq_hz) const;
   // Frequencies of every tone started, in order.
@@ -52,6 +53,9 @@ Box DiffBox(const Screen& a, const Screen& b);
 Box ColoredBox(const Screen& screen, Box area, std::optional<int> color = std::nullopt);
 // Whether every pixel of text, drawn at (x, y) in the 8x8 font magnified by size, has colour.
 bool TextShown(const Screen& screen, int x, int y, std::string_view text, int size, int color);
+// Whether the first `lines` lines of sprite record `record` lie, alone, in its 24x20 box at
+// (left, top) of a screen that was blank there before it was drawn.
+bool SpriteShown(const Screen& screen, int record, int left, int top, int lines = 20);
 // Whether the 192 bytes past the pixels of each bank still hold the fill of FillGaps.
 void FillGaps();
 bool GapsUntouched(const Screen& screen);
