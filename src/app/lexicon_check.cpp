@@ -101,12 +101,15 @@ LexiconReport CheckLexicon(const std::string& path) {
         " line feed(s) without a carriage return: they don't end lines, so the lines around them "
         "run into one entry (save the file with CR LF line ends)");
   }
-  if (end < bytes.size()) {
+  if (end + 1 < bytes.size()) {  // a 26 as the very last byte hides nothing
     report.findings.push_back("byte " + std::to_string(end + 1) + " (line " +
                               std::to_string(entries + 1) +
                               "): a character 26 ends the file here; the rest is never read");
   }
-  if (entries > kCountedEntries) {
+  if (entries == 0) {
+    report.findings.push_back(
+        "no entries: every game gets an empty word, which can never be solved");
+  } else if (entries > kCountedEntries) {
     report.findings.push_back(std::to_string(entries) +
                               " entries: only the first 32767 are counted and played");
   } else if (entries > kWhaleEntries) {
