@@ -200,12 +200,30 @@ class WindowHost : public Host {
   bool key_after_end_ = false;
 };
 
+// SDL falls back to drivers that show nothing when no display answers; those count as none,
+// unless asked for by name.
+bool OnARealDisplay() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return false;
+  std::string name = driver;
+  if (name != "offscreen" && name != "dummy" && name != "evdev") return true;
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  return asked != nullptr && name == asked;
+}
+
 }  // namespace
 
 std::unique_ptr<Host> MakeWindowHost(const WindowOptions& options, std::string& error) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = std::string("no display for the window (") + SDL_GetError() +
+    error = std::string("zirkopan: no display for the window (") + SDL_GetError() +
             "); run with --headless to play without one";
+    return nullptr;
+  }
+  if (!OnARealDisplay()) {
+    SDL_Quit();
+    error =
+        "zirkopan: no display for the window (DISPLAY or WAYLAND_DISPLAY not usable); run "
+        "with --headless to play without one";
     return nullptr;
   }
   std::unique_ptr<WindowDisplay> display = WindowDisplay::Open(options, error);
