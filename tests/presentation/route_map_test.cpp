@@ -215,7 +215,7 @@ TEST_F(RouteMapTest, LegsBeyondTwentyFlyInPlaceAtTheRoutesEnd) {
     EXPECT_EQ(FlightTrack, kept) << leg;
     EXPECT_EQ(DiffBox(FirstPosition(), ScreenNow()), (Box{12, 158, 34, 165})) << leg;
     EXPECT_TRUE(TrackFollows(ScreenNow(), {{275, 45}, {35, 165}})) << leg;
-    EXPECT_TRUE(TextShown(ScreenNow(), 130, 160, "low fuel! ", 1, 2) == false);
+    EXPECT_FALSE(TextShown(ScreenNow(), 130, 160, "low fuel! ", 1, 2));
     EXPECT_TRUE(GapsUntouched(ScreenNow()));
   }
   // Off course beyond the end: leg 20's point ten pixels below the route, stored nowhere.
