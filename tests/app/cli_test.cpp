@@ -1,0 +1,180 @@
+// The headless command line as other checks rely on it, by running the real program in a
+// folder of its own: key script errors, the exit codes, the text and cell dumps, the speaker
+// log, screenshots and the lexicon checker.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Code points of UTF-8 text.
+std::size_t CodePoints(const std::string& text) {
+  std::size_t count = 0;
+  for (unsigned char c : text) count += (c & 0xC0) != 0x80;
+  return count;
+}
+
+class Cli : public ::testing::Test {
+ protected:
+  Cli() {
+    dir_.Write("engl.lex", "CAT\r\n");
+    dir_.Write("indo.lex", "KUCING\r\n");
+  }
+
+  // Runs the program with args inside the folder; returns its exit code.
+  int Zirkopan(const std::string& args) {
+    std::string command =
+        "cd '" + dir_.path() + "' && '" ZIRKOPAN_BINARY "' " + args + " >out.txt 2>err.txt";
+    int status = std::system(command.c_str());
+    out_ = ReadFile(Path("out.txt"));
+    err_ = ReadFile(Path("err.txt"));
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  int Headless(const std::string& script, const std::string& more = "") {
+    dir_.Write("keys.txt", script);
+    return Zirkopan("--headless --data-dir . --keys keys.txt " + more);
+  }
+
+  std::string Path(const std::string& name) const {
+    return (std::filesystem::path(dir_.path()) / name).string();
+  }
+
+  test::TempDir dir_;
+  std::string out_, err_;
+};
+
+constexpr char kToBoard[] = "@0 <SPACE>1NN<SPACE>\n";
+
+TEST_F(Cli, AMalformedScriptLineIsReportedWithItsNumberAndNothingRuns) {
+  EXPECT_EQ(Headless("# a comment\n@0 <SPACE>\n+10 <BOGUS>\n", "--speaker-log log.txt"), 2);
+  EXPECT_NE(err_.find("line 3"), std::string::npos) << err_;
+  EXPECT_FALSE(std::filesystem::exists(Path("log.txt"))) << "nothing was run";
+  EXPECT_EQ(Headless("@0 <SPACE>\nsoon 1\n"), 2);
+  EXPECT_NE(err_.find("line 2"), std::string::npos) << err_;
+}
+
+TEST_F(Cli, AScriptUsedUpWhileTheGameWaitsEndsWithCode3) {
+  EXPECT_EQ(Headless(""), 3);
+  EXPECT_FALSE(err_.empty());
+  EXPECT_EQ(Headless("@0 <SPACE>1N\n"), 3) << "waits at the sound question";
+}
+
+TEST_F(Cli, MaxTimeEndsWithCode124) {
+  EXPECT_EQ(Headless(kToBoard, "--max-time 20000 --text end:t.txt"), 124);
+  EXPECT_FALSE(err_.empty());
+  EXPECT_EQ(ReadFile(Path("t.txt")), "graphics mode\n");
+}
+
+TEST_F(Cli, TheGamesEndingsExitWithZero) {
+  EXPECT_EQ(Headless("@0 <SPACE>1NN<SPACE>CAT<ESC>\n"), 0);
+  EXPECT_EQ(Headless(kToBoard), 0) << "66 words lost at the timer";
+}
+
+TEST_F(Cli, TextDumpIs25LinesOf80Characters) {
+  ASSERT_EQ(Headless(kToBoard, "--text end:end.txt --text 50:title.txt"), 0);
+  std::vector<std::string> lines = SplitLines(ReadFile(Path("end.txt")));
+  ASSERT_EQ(lines.size(), 25u);
+  for (const std::string& line : lines) EXPECT_EQ(CodePoints(line), 80u) << line;
+  EXPECT_EQ(lines[13].substr(10, 12), "SCORE      0");
+  EXPECT_EQ(lines[13].substr(34, 9), "GAMES  66");
+  EXPECT_EQ(lines[13].substr(57, 12), "AVERAGE    0");
+  std::vector<std::string> title = SplitLines(ReadFile(Path("title.txt")));
+  ASSERT_EQ(title.size(), 25u);
+  EXPECT_NE(title[12].find("■"), std::string::npos) << "code FE hex as UTF-8";
+  // At the end of a script used up at the title's key, both prompts stand on row 25.
+  ASSERT_EQ(Headless("", "--text end:wait.txt"), 3);
+  std::vector<std::string> waiting = SplitLines(ReadFile(Path("wait.txt")));
+  ASSERT_EQ(waiting.size(), 25u);
+  EXPECT_EQ(waiting[24].substr(8, 16), "press any key...");
+  EXPECT_EQ(waiting[24].substr(44, 25), "tekan sembarang tombol...");
+}
+
+TEST_F(Cli, CellsDumpIsTheTextPagesFourThousandBytes) {
+  ASSERT_EQ(Headless(kToBoard, "--cells end:cells.bin"), 0);
+  std::string cells = ReadFile(Path("cells.bin"));
+  ASSERT_EQ(cells.size(), 4000u);
+  const std::size_t column_29 = (13 * 80 + 28) * 2;
+  EXPECT_EQ(cells[column_29], ' ');
+  EXPECT_EQ(static_cast<uint8_t>(cells[column_29 + 1]), 0x11);
+  EXPECT_EQ(cells.substr((13 * 80 + 10) * 2, 2), std::string("S\x20", 2));
+}
+
+TEST_F(Cli, SpeakerLogHasOneLinePerCall) {
+  ASSERT_EQ(Headless("@0 <SPACE>1NN<SPACE><ESC>\n", "--speaker-log log.txt"), 0);
+  std::vector<std::string> lines = SplitLines(ReadFile(Path("log.txt")));
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "0 sound 1000");
+  EXPECT_EQ(lines[1], "100 nosound");
+  EXPECT_EQ(lines[2], "100 sound 100");
+  for (const std::string& line : lines) {
+    std::istringstream in(line);
+    uint64_t ms = 0;
+    std::string what;
+    in >> ms >> what;
+    EXPECT_TRUE(what == "nosound" || what == "sound") << line;
+    if (what == "sound") {
+      int hz = 0;
+      EXPECT_TRUE(static_cast<bool>(in >> hz)) << line;
+    }
+  }
+}
+
+TEST_F(Cli, ScreenshotsArePngsOfTheModesSize) {
+  ASSERT_EQ(Headless(kToBoard, "--screenshot 50:title.png --screenshot 20000:board.png"), 0);
+  for (const auto& [name, width, height] :
+       {std::tuple{"title.png", 640, 400}, std::tuple{"board.png", 320, 200}}) {
+    std::string png = ReadFile(Path(name));
+    ASSERT_GE(png.size(), 24u) << name;
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    auto number = [&](std::size_t at) {
+      return (static_cast<uint8_t>(png[at]) << 24) | (static_cast<uint8_t>(png[at + 1]) << 16) |
+             (static_cast<uint8_t>(png[at + 2]) << 8) | static_cast<uint8_t>(png[at + 3]);
+    };
+    EXPECT_EQ(number(16), width) << name;
+    EXPECT_EQ(number(20), height) << name;
+  }
+}
+
+TEST_F(Cli, ClockStartSeedsTheDrawAndBadOptionsExitWith2) {
+  EXPECT_EQ(Headless(kToBoard, "--clock-start 25:00:00"), 2);
+  EXPECT_EQ(Headless(kToBoard, "--max-time soon"), 2);
+  EXPECT_EQ(Zirkopan("--no-such-option"), 2);
+  EXPECT_EQ(Headless("@0 <SPACE>1NN<SPACE><ESC>\n", "--clock-start 08:30:00"), 0);
+}
+
+TEST_F(Cli, CheckLexiconExitCodes) {
+  EXPECT_EQ(Zirkopan("--check-lexicon engl.lex"), 0);
+  EXPECT_NE(out_.find("engl.lex: 1 entries, nothing to report"), std::string::npos) << out_;
+  dir_.Write("bad.lex", "CAT\r\ncat\r\n");
+  EXPECT_EQ(Zirkopan("--check-lexicon bad.lex"), 1);
+  std::vector<std::string> lines = SplitLines(out_);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].rfind("line 2:", 0), 0u);
+  EXPECT_EQ(Zirkopan("--check-lexicon none.lex"), 2);
+  EXPECT_EQ(Zirkopan("--check-lexicon " ZIRKOPAN_TEST_DATA_DIR "/engl.lex"), 0);
+  EXPECT_EQ(Zirkopan("--check-lexicon " ZIRKOPAN_TEST_DATA_DIR "/indo.lex"), 0);
+}
+
+}  // namespace
