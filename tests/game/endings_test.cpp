@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "game/endings.h"
@@ -64,6 +65,10 @@ struct LossesCase {
   char language;
   std::string score, games, average, too_many;
 };
+
+void PrintTo(const LossesCase& c, std::ostream* out) {
+  *out << "language " << c.language;
+}
 
 class TooManyLosses : public ::testing::TestWithParam<LossesCase> {};
 

@@ -3,6 +3,7 @@
 // totals in 16-bit signed arithmetic with averages truncated toward zero.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "game/state.h"
@@ -80,6 +81,10 @@ struct TotalsCase {
   int16_t average;
   std::string score_text, games_text, average_text;
 };
+
+void PrintTo(const TotalsCase& c, std::ostream* out) {
+  *out << c.total_before << " + " << c.points << " after " << c.games_before << " games";
+}
 
 class Totals : public ::testing::TestWithParam<TotalsCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "game/state.h"
@@ -58,6 +59,10 @@ struct StartTonesCase {
   int slide_ticks;
   uint64_t tick_spacing_ms;
 };
+
+void PrintTo(const StartTonesCase& c, std::ostream* out) {
+  *out << "language " << c.language << ", sound " << c.sound;
+}
 
 class StartTones : public ::testing::TestWithParam<StartTonesCase> {};
 
@@ -119,6 +124,10 @@ struct LanguageKeyCase {
   bool indonesian;
 };
 
+void PrintTo(const LanguageKeyCase& c, std::ostream* out) {
+  *out << c.script;
+}
+
 class LanguageKey : public ::testing::TestWithParam<LanguageKeyCase> {};
 
 TEST_P(LanguageKey, IsTakenOnlyBetweenBlinks) {
@@ -149,6 +158,10 @@ struct AnswerCase {
   bool sound_on;
 };
 
+void PrintTo(const AnswerCase& c, std::ostream* out) {
+  *out << c.keys;
+}
+
 class Answers : public ::testing::TestWithParam<AnswerCase> {};
 
 TEST_P(Answers, LowerCaseCountsAndTAndNMeanNoInBothLanguages) {
@@ -174,6 +187,10 @@ struct MissingCase {
   char language;
   std::string message;
 };
+
+void PrintTo(const MissingCase& c, std::ostream* out) {
+  *out << "language " << c.language;
+}
 
 class MissingLexicon : public ::testing::TestWithParam<MissingCase> {};
 
@@ -217,6 +234,10 @@ struct BoardCase {
   char language;
   char color;
 };
+
+void PrintTo(const BoardCase& c, std::ostream* out) {
+  *out << "language " << c.language << ", colour " << c.color;
+}
 
 class EmptyBoard : public ::testing::TestWithParam<BoardCase> {};
 

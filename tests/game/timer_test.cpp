@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,10 @@ struct TimeOutCase {
   char language;
   int cycles;
 };
+
+void PrintTo(const TimeOutCase& c, std::ostream* out) {
+  *out << "language " << c.language;
+}
 
 class TimeOut : public TimerFixture, public ::testing::WithParamInterface<TimeOutCase> {};
 
