@@ -18,11 +18,12 @@ constexpr uint64_t kPauseMs = 200;   // before the first cycle
 constexpr uint64_t kCycleMs = 2200;  // a cycle without keys
 
 // The timer's step tones: 132 Hz at the first cycle, 32 Hz more at each next one, 5 ms each.
-std::vector<ToneEvent> StepTones(const std::vector<ToneEvent>& tones, uint64_t until_ms) {
+std::vector<ToneEvent> StepTones(const std::vector<ToneEvent>& tones, uint64_t from_ms,
+                                 uint64_t until_ms) {
   std::vector<ToneEvent> steps;
   for (const ToneEvent& tone : tones) {
-    if (tone.start_ms < until_ms && tone.duration_ms == 5 && tone.freq_hz >= 132 &&
-        (tone.freq_hz - 132) % 32 == 0) {
+    if (tone.start_ms >= from_ms && tone.start_ms < until_ms && tone.duration_ms == 5 &&
+        tone.freq_hz >= 132 && (tone.freq_hz - 132) % 32 == 0) {
       steps.push_back(tone);
     }
   }
@@ -77,7 +78,7 @@ TEST_P(TimeOut, StepsRiseEvery2200MsUntilTheLastCycleThenSweepAndBanner) {
   RunFromBoard(GetParam().language, {}, kPauseMs + cycles * kCycleMs + 5000);
   const std::vector<ToneEvent> tones = run_.Tones();
   const uint64_t lost_ms = board_ms_ + kPauseMs + cycles * kCycleMs;
-  std::vector<ToneEvent> steps = StepTones(tones, lost_ms);
+  std::vector<ToneEvent> steps = StepTones(tones, board_ms_, lost_ms);
   ASSERT_EQ(steps.size(), static_cast<std::size_t>(cycles));
   for (int k = 0; k < cycles; ++k) {
     EXPECT_EQ(steps[k].freq_hz, 132 + 32 * k);
@@ -85,7 +86,10 @@ TEST_P(TimeOut, StepsRiseEvery2200MsUntilTheLastCycleThenSweepAndBanner) {
   }
   EXPECT_EQ(SweepStart(tones), lost_ms);
   // The banner: five 80 Hz tones of 150 ms after pauses of 80, 100, 80, 100 and 100 ms.
-  std::vector<ToneEvent> banner = run_.TonesOf(80);
+  std::vector<ToneEvent> banner;
+  for (const ToneEvent& tone : run_.TonesOf(80)) {
+    if (tone.start_ms >= board_ms_) banner.push_back(tone);
+  }
   ASSERT_EQ(banner.size(), 5u);
   uint64_t at_ms = lost_ms + 166 * 4;
   const uint64_t pauses_ms[] = {80, 100, 80, 100, 100};
@@ -107,7 +111,7 @@ TEST_F(TimerFixture, AKeyThatIsNoLetterCutsACycleShortWithoutResettingTheTimer) 
   RunFromBoard('1', {{kPauseMs + 50, "1"}}, 40000);
   const uint64_t second_cycle_ms = board_ms_ + kPauseMs + 100 + kPauseMs;
   const uint64_t lost_ms = second_cycle_ms + 12 * kCycleMs;
-  std::vector<ToneEvent> steps = StepTones(run_.Tones(), lost_ms);
+  std::vector<ToneEvent> steps = StepTones(run_.Tones(), board_ms_, lost_ms);
   ASSERT_EQ(steps.size(), 13u);
   EXPECT_EQ(steps[1].freq_hz, 164);
   EXPECT_EQ(steps[1].start_ms, second_cycle_ms);
@@ -140,7 +144,7 @@ TEST_F(TimerFixture, ALetterResetsTheTimerSoTheWordLastsLonger) {
   });
   ASSERT_NE(miss, tones.end());
   EXPECT_EQ(miss->start_ms, board_ms_ + sixth_cycle_ms + 100);
-  std::vector<ToneEvent> steps = StepTones(tones, board_ms_ + 60000);
+  std::vector<ToneEvent> steps = StepTones(tones, board_ms_, board_ms_ + 60000);
   ASSERT_GE(steps.size(), 7u);
   EXPECT_EQ(steps[5].freq_hz, 132 + 32 * 5);
   EXPECT_EQ(steps[6].freq_hz, 132);
