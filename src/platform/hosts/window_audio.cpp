@@ -43,6 +43,7 @@ std::unique_ptr<SpeakerAudio> SpeakerAudio::Open(int volume_percent, std::string
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
+  audio->buffer_samples_ = obtained.samples;
   audio->latency_ns_ = int64_t{obtained.samples} * 1'000'000'000 / kSampleRateHz + kSlackNs;
   SDL_PauseAudioDevice(audio->device_, 0);
   return audio;
@@ -70,11 +71,32 @@ void SpeakerAudio::OnAudio(void* self, uint8_t* stream, int length_bytes) {
                                          static_cast<std::size_t>(length_bytes) / sizeof(int16_t));
 }
 
-// The buffer starts sounding about now; a change is due at its wall time plus the latency, so a
-// change made just before this callback still lands inside the buffer at its own sample.
+// The device plays its buffers back to back, so each starts where the previous one ended, not
+// when its callback happens to run. The clock follows a callback that comes early at once and
+// one that comes late only by an eighth, so that scheduling jitter does not shift the sound and
+// a device slower than the wall clock is still followed; after a stall it starts over.
+int64_t SpeakerAudio::BufferStartNs(int64_t callback_ns, std::size_t count) {
+  constexpr int64_t kStallNs = 50'000'000;
+  int64_t predicted_ns = next_buffer_ns_;
+  int64_t start_ns = callback_ns;
+  if (predicted_ns != 0 && callback_ns > predicted_ns && callback_ns - predicted_ns < kStallNs) {
+    start_ns = predicted_ns + (callback_ns - predicted_ns) / 8;
+  }
+  next_buffer_ns_ = start_ns + static_cast<int64_t>(count) * 1'000'000'000 / sample_rate_hz_;
+  return start_ns;
+}
+
+// A change is due at its wall time plus the latency, so a change made before this callback lands
+// inside the buffer at its own sample.
 void SpeakerAudio::Fill(int16_t* samples, std::size_t count) {
   callbacks_.fetch_add(1, std::memory_order_relaxed);
-  int64_t buffer_start_ns = SteadyNowNs();
+  int64_t callback_ns = SteadyNowNs();
+  if (last_callback_ns_ != 0 &&
+      callback_ns - last_callback_ns_ > longest_gap_ns_.load(std::memory_order_relaxed)) {
+    longest_gap_ns_.store(callback_ns - last_callback_ns_, std::memory_order_relaxed);
+  }
+  last_callback_ns_ = callback_ns;
+  int64_t buffer_start_ns = BufferStartNs(callback_ns, count);
   std::size_t done = 0;
   std::size_t read = read_index_.load(std::memory_order_relaxed);
   while (done < count) {
@@ -83,7 +105,10 @@ void SpeakerAudio::Fill(int16_t* samples, std::size_t count) {
     int64_t due_ns = change.wall_ns + latency_ns_ - buffer_start_ns;
     int64_t due_sample = due_ns <= 0 ? 0 : due_ns * sample_rate_hz_ / 1'000'000'000;
     if (due_sample >= static_cast<int64_t>(count)) break;
-    if (due_ns < 0) late_changes_.fetch_add(1, std::memory_order_relaxed);
+    if (due_ns < -kLateNs) late_changes_.fetch_add(1, std::memory_order_relaxed);
+    if (-due_ns > latest_ns_.load(std::memory_order_relaxed)) {
+      latest_ns_.store(-due_ns, std::memory_order_relaxed);
+    }
     std::size_t until =
         due_sample > static_cast<int64_t>(done) ? static_cast<std::size_t>(due_sample) : done;
     wave_.Render(samples + done, until - done);

@@ -30,9 +30,16 @@ class SpeakerAudio {
 
   // From the call to the sound: the device's buffer plus the slack.
   int64_t LatencyNs() const { return latency_ns_; }
-  // Changes that reached the audio thread after their sample had gone, and callbacks so far.
+  // Changes that reached the audio thread more than a millisecond after their sample had gone,
+  // the most any change was late, and the callbacks so far.
+  static constexpr int64_t kLateNs = 1'000'000;
   uint64_t LateChanges() const { return late_changes_.load(std::memory_order_relaxed); }
+  int64_t LatestNs() const { return latest_ns_.load(std::memory_order_relaxed); }
   uint64_t Callbacks() const { return callbacks_.load(std::memory_order_relaxed); }
+  // The longest time between two callbacks: beyond a buffer's length plus the slack, the device
+  // ran dry before the next buffer came.
+  int64_t LongestCallbackGapNs() const { return longest_gap_ns_.load(std::memory_order_relaxed); }
+  int BufferSamples() const { return buffer_samples_; }
   uint64_t DroppedChanges() const { return dropped_changes_; }
 
  private:
@@ -45,6 +52,7 @@ class SpeakerAudio {
   SpeakerAudio(int volume_percent, int sample_rate_hz);
   static void OnAudio(void* self, uint8_t* stream, int length_bytes);
   void Fill(int16_t* samples, std::size_t count);
+  int64_t BufferStartNs(int64_t callback_ns, std::size_t count);
 
   uint32_t device_ = 0;
   int sample_rate_hz_;
@@ -54,7 +62,12 @@ class SpeakerAudio {
   std::atomic<std::size_t> write_index_{0};  // advanced by the game thread
   std::atomic<std::size_t> read_index_{0};   // advanced by the audio thread
   std::atomic<uint64_t> late_changes_{0};
+  std::atomic<int64_t> latest_ns_{0};
   std::atomic<uint64_t> callbacks_{0};
+  std::atomic<int64_t> longest_gap_ns_{0};
+  int64_t last_callback_ns_ = 0;  // audio thread only
+  int64_t next_buffer_ns_ = 0;    // audio thread only: where the next buffer starts sounding
+  int buffer_samples_ = kBufferSamples;
   uint64_t dropped_changes_ = 0;
 };
 

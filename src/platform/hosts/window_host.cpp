@@ -18,6 +18,9 @@
 namespace pc {
 namespace {
 
+// How far behind the wall clock a speaker change may be stamped: well inside the audio latency.
+constexpr std::chrono::milliseconds kMostBehind{2};
+
 int64_t SteadyNs(SteadyClock::time_point at) {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(at.time_since_epoch()).count();
 }
@@ -72,8 +75,10 @@ class WindowHost : public Host {
   void SpeakerChanged(Machine& machine) override {
     StartClock(machine);
     if (!audio_) return;
-    // A change the game makes late sounds at once rather than in the past.
-    SteadyClock::time_point at = std::max(WallTime(machine.now_ms), SteadyClock::now());
+    // Stamped with the machine's time, so that tones keep their lengths to the sample even when
+    // a wait ended a little late; a change the game makes far behind its time sounds at once.
+    SteadyClock::time_point at =
+        std::max(WallTime(machine.now_ms), SteadyClock::now() - kMostBehind);
     audio_->Change(SteadyNs(at), machine.speaker_hz);
   }
 
