@@ -265,27 +265,40 @@ TEST(QuitRun, EscAsTheSecondCodeOfAnExtendedKeyIsNoEscape) {
   EXPECT_EQ(TriedLetters, "H") << "UP's second code 48 hex is H";
 }
 
-// Hundreds of words solved with negative points: the route map never comes, the run never ends
-// by itself, and the loop must not grow.
-TEST(LongRuns, HundredsOfSolvedWordsWithANegativeAverageThenEsc) {
-  constexpr int kGames = 300;
+TEST(LongRuns, SixtySixLossesDoNotDeepenTheStack) {
   GameRun run;
-  run.Lexicon("engl.lex", std::string("Q") + kCrLf);  // 5 - 20 - 20 + 15 = -20 by A, E, Q
+  run.Lexicon("engl.lex", std::string("CAT") + kCrLf);
+  run.WatchStackFrom(run.BoardTimeMs(StartKeys()) + 70000);  // after the first two games
+  EXPECT_EQ(run.Run(StartKeys()).exit_code, 0);
+  EXPECT_EQ(GamesPlayed, 66);
+  EXPECT_LE(run.StackGrowthBytes(), 0);
+}
+
+// Thousands of words solved with negative points: the route map never comes, the run never
+// ends by itself, and the loop must not grow.
+TEST(LongRuns, ThousandsOfSolvedWordsWithANegativeAverageThenEsc) {
+  constexpr int kGames = 2000;
+  GameRun run;
+  // 5 - 20 - 10 + 15 = -10 by A, L, Q; the total stays within 16 bits (-20 a game would wrap
+  // to positive after 1638 games, and the route map would come).
+  run.Lexicon("engl.lex", std::string("Q") + kCrLf);
   const uint64_t board_ms = run.BoardTimeMs(StartKeys());
   std::string script = StartKeys() + "\n";
   for (int game = 0; game < kGames; ++game) {
     const uint64_t at_ms = board_ms + 15000ull * game;
-    script += "@" + std::to_string(at_ms) + " A\n@" + std::to_string(at_ms + 4000) + " E\n@" +
+    script += "@" + std::to_string(at_ms) + " A\n@" + std::to_string(at_ms + 4000) + " L\n@" +
               std::to_string(at_ms + 8000) + " Q\n";
   }
   script += "@" + std::to_string(board_ms + 15000ull * kGames) + " <ESC>\n";
+  run.WatchStackFrom(board_ms + 15000ull * 10);
   app::RunOutcome outcome = run.Run(script, board_ms + 15000ull * (kGames + 1));
   ASSERT_EQ(outcome.exit_code, 0) << outcome.message;
   EXPECT_EQ(GamesPlayed, kGames);
   EXPECT_EQ(LegsFlown, kGames);
-  EXPECT_EQ(TotalScore, -20 * kGames);
-  EXPECT_EQ(AverageScore, -20);
+  EXPECT_EQ(TotalScore, -10 * kGames);
+  EXPECT_EQ(AverageScore, -10);
   EXPECT_EQ(run.KeysDropped(), 0u);
+  EXPECT_LE(run.StackGrowthBytes(), 0) << "the stack stands no deeper after ten games";
 }
 
 }  // namespace

@@ -25,8 +25,21 @@ app::RunOutcome GameRun::Run(std::string_view script, std::optional<uint64_t> ma
   pc::HeadlessOptions options;
   options.keys = test::Keys(script);
   options.max_time_ms = max_time_ms;
-  host_ = std::make_unique<pc::HeadlessHost>(std::move(options));
+  host_ = std::make_unique<StackWatchingHost>(std::move(options), split_ms_);
   return app::RunProgram(*host_, dir_.path(), clock_start_s_);
+}
+
+void StackWatchingHost::AdvanceTo(pc::Machine& machine, uint64_t deadline_ms) {
+  const auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+  uintptr_t& lowest = machine.now_ms < split_ms_ ? lowest_before_ : lowest_from_;
+  if (lowest == 0 || here < lowest) lowest = here;
+  pc::HeadlessHost::AdvanceTo(machine, deadline_ms);
+}
+
+std::ptrdiff_t GameRun::StackGrowthBytes() const {
+  if (host_->LowestBefore() == 0 || host_->LowestFrom() == 0) return 0;
+  return static_cast<std::ptrdiff_t>(host_->LowestBefore()) -
+         static_cast<std::ptrdiff_t>(host_->LowestFrom());
 }
 
 uint64_t GameRun::BoardTimeMs(std::string_view start_script, bool indonesian, bool color) {

@@ -2,6 +2,7 @@
 // read afterwards from the board's pixels and the speaker.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -28,6 +29,22 @@ constexpr char kCrLf[] = "\r\n";
 // answers, the key of the instructions. All typed at once: they wait in the keyboard buffer.
 std::string StartKeys(char language = '1', char color = 'N', char sound = 'N');
 
+// The headless host that also notes how deep the stack stands whenever the game waits, before
+// and from a moment of the run on: a game loop that recursed would stand deeper and deeper.
+class StackWatchingHost : public pc::HeadlessHost {
+ public:
+  StackWatchingHost(pc::HeadlessOptions options, uint64_t split_ms)
+      : pc::HeadlessHost(std::move(options)), split_ms_(split_ms) {}
+  void AdvanceTo(pc::Machine& machine, uint64_t deadline_ms) override;
+  // The lowest stack addresses seen (the stack grows down); 0 when none was seen.
+  uintptr_t LowestBefore() const { return lowest_before_; }
+  uintptr_t LowestFrom() const { return lowest_from_; }
+
+ private:
+  uint64_t split_ms_;
+  uintptr_t lowest_before_ = 0, lowest_from_ = 0;
+};
+
 class GameRun {
  public:
   // Writes a lexicon into the run's folder ("engl.lex" or "indo.lex").
@@ -47,13 +64,17 @@ class GameRun {
   // Tones of freq_hz, in order.
   std::vector<ToneEvent> TonesOf(uint16_t freq_hz) const;
   std::size_t KeysDropped() const { return host_->KeysDropped(); }
+  // How many bytes deeper the stack stood from split_ms on than before it, in the last run.
+  void WatchStackFrom(uint64_t split_ms) { split_ms_ = split_ms; }
+  std::ptrdiff_t StackGrowthBytes() const;
   // The time of day at the start of the next runs (it seeds the word draw).
   void SetClockStart(uint32_t seconds) { clock_start_s_ = seconds; }
 
  private:
   test::TempDir dir_;
-  std::unique_ptr<pc::HeadlessHost> host_;
+  std::unique_ptr<StackWatchingHost> host_;
   uint32_t clock_start_s_ = 12 * 3600;
+  uint64_t split_ms_ = UINT64_MAX;
 };
 
 // True when the text, in the 8x8 font magnified by scale, stands at (x, y) in color: every lit
