@@ -164,8 +164,19 @@ TEST_F(TimerFixture, WithoutSoundTheTimerKeepsItsTimeButIsSilent) {
   }
   EXPECT_EQ(sounds_after_board, 0u);
   EXPECT_EQ(GamesPlayed, 0) << "the loss comes only now";
-  run_.Run(StartKeys(), board_ms + kPauseMs + 13 * kCycleMs + 3000);
+  // The loss stays silent and keeps its timing (the falling sweep comes only with sound).
+  const uint64_t banner_end_ms =
+      board_ms + kPauseMs + 13 * kCycleMs + (80 + 100 + 80 + 100 + 100 + 5 * 150) + 2000 + 50;
+  run_.Run(StartKeys(), banner_end_ms - 1);
   EXPECT_EQ(GamesPlayed, 1);
+  EXPECT_EQ(WordLength, 3);
+  EXPECT_EQ(PointsText, "    0") << "still the lost game";
+  EXPECT_TRUE(ShowsText(18, 70, "   0 points", 3));
+  sounds_after_board = 0;
+  for (const pc::SpeakerEvent& event : run_.Speaker()) {
+    sounds_after_board += event.time_ms >= board_ms && event.freq_hz != 0;
+  }
+  EXPECT_EQ(sounds_after_board, 0u);
 }
 
 // Tones of guessing, typed at the board so that the timer's step tones stay out of the way.
