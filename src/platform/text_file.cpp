@@ -38,16 +38,16 @@ FileBytes ReadFileBytes(const std::string& path) {
     result.error = std::strerror(errno);
     return result;
   }
-  uint8_t chunk[65536];
+  std::vector<uint8_t> chunk(65536);
   while (true) {
-    std::size_t got = std::fread(chunk, 1, sizeof chunk, file);
-    result.bytes.insert(result.bytes.end(), chunk, chunk + got);
+    std::size_t got = std::fread(chunk.data(), 1, chunk.size(), file);
+    result.bytes.insert(result.bytes.end(), chunk.begin(), chunk.begin() + got);
     if (result.bytes.size() > kMaxTextFileBytes) {
       result.code = kTooLarge;
       result.error = "is larger than 16 MiB: it can't be a lexicon";
       break;
     }
-    if (got < sizeof chunk) {
+    if (got < chunk.size()) {
       if (std::ferror(file)) {
         result.code = kReadFault;
         result.error = std::strerror(errno);
