@@ -4,11 +4,26 @@
 #include "platform/hosts/window_audio.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <chrono>
 
 namespace pc {
 namespace {
+
+// ALSA reports a machine without a sound card in a dozen lines of its own on standard error; the
+// host says it once, so ALSA's messages are silenced (SDL opens the same library after this).
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsaMessages() {
+  void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+  if (alsa == nullptr) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  auto set_handler = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+  if (set_handler != nullptr) set_handler(&IgnoreAlsaMessage);
+  // The library stays loaded: its handler must outlive SDL's use of it.
+}
 
 int64_t SteadyNowNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -22,6 +37,7 @@ SpeakerAudio::SpeakerAudio(int volume_percent, int sample_rate_hz)
     : sample_rate_hz_(sample_rate_hz), wave_(sample_rate_hz, volume_percent) {}
 
 std::unique_ptr<SpeakerAudio> SpeakerAudio::Open(int volume_percent, std::string& error) {
+  SilenceAlsaMessages();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return nullptr;
