@@ -57,12 +57,12 @@ SDL_Renderer* MakeRenderer(SDL_Window* window, const std::string& name, std::str
     if (SDL_GetRenderDriverInfo(i, &info) != 0) continue;
     if (name == info.name) {
       SDL_Renderer* renderer = SDL_CreateRenderer(window, i, 0);
-      if (renderer == nullptr) error = "renderer " + name + " failed: " + SDL_GetError();
+      if (renderer == nullptr) error = "zirkopan: renderer " + name + " failed: " + SDL_GetError();
       return renderer;
     }
-    known += std::string(known.empty() ? "" : ", ") + info.name;
+    if (std::string(info.name) != "software") known += std::string(", ") + info.name;
   }
-  error = "no renderer named " + name + " (there are: software, " + known + ")";
+  error = "zirkopan: no renderer named " + name + " (there are: software" + known + ")";
   return nullptr;
 }
 
@@ -83,14 +83,14 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const WindowOptions& options,
   SDL_Window* window = SDL_CreateWindow("Zirkopan", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         320 * scale, 240 * scale, flags);
   if (window == nullptr) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
+    error = std::string("zirkopan: cannot open a window: ") + SDL_GetError();
     return nullptr;
   }
   SDL_SetWindowMinimumSize(window, 320, 240);
   SDL_Renderer* renderer = nullptr;
   if (IsSoftware(options.renderer)) {
     if (SDL_GetWindowSurface(window) == nullptr) {
-      error = std::string("cannot draw in the window: ") + SDL_GetError();
+      error = std::string("zirkopan: cannot draw in the window: ") + SDL_GetError();
       SDL_DestroyWindow(window);
       return nullptr;
     }
