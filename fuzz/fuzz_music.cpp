@@ -1,0 +1,30 @@
+// Any music string of up to 255 characters, played twice (the player's settings carry over from
+// one string to the next) on the virtual clock.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "fuzz_support.h"
+#include "platform/host.h"
+#include "platform/machine.h"
+#include "sound/music.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string music(reinterpret_cast<const char*>(data), std::min(size, kMaxMusicChars));
+  pc::HeadlessHost host{pc::HeadlessOptions{}};
+  fuzz::PowerOn(host);
+  InitMusic();
+  try {
+    PlayString(music);
+    PlayString(music);
+  } catch (const pc::ProgramEnd&) {
+    fuzz::Require(false, "only Ctrl-C ends a tune, and no key was typed");
+  }
+  fuzz::Require(Octave >= 0 && Octave <= 7, "the octave stays 0..7");
+  fuzz::Require(DefaultLength >= 1 && DefaultLength <= 64, "the note length stays 1..64");
+  fuzz::Require(Tempo >= 32 && Tempo <= 255, "the tempo stays 32..255");
+  fuzz::Require(Articulation >= 6 && Articulation <= 8, "the articulation stays 6..8");
+  pc::TheMachine().host = nullptr;
+  return 0;
+}
