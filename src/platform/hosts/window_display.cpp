@@ -157,7 +157,10 @@ void WindowDisplay::Refresh(const Machine& machine, SteadyClock::time_point now)
       offset += size;
     });
   }
-  if (same && !invalid_) return;
+  if (same && !invalid_) {
+    deferred_ = false;  // what was held back has changed back
+    return;
+  }
   if (now < last_present_ + kMinPresentInterval) {
     deferred_ = true;
     return;
