@@ -8,3 +8,18 @@ jobs=$(nproc)
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIRKOPAN_WERROR=ON >/dev/null
 cmake --build build-test -j"$jobs"
 ctest --test-dir build-test --output-on-failure -j"$jobs"
+
+# Sanitizers: the whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer; any
+# finding fails its test. The proof area's whole runs start the sanitized binary itself.
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIRKOPAN_WERROR=ON \
+  -DZIRKOPAN_SANITIZE=address,undefined >/dev/null
+cmake --build build-asan -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  LSAN_OPTIONS="suppressions=$PWD/tests/proof/lsan.supp" \
+  ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+# Fuzzing: a short run of each libFuzzer target from its seeds (clang; about 25 s each).
+cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DZIRKOPAN_FUZZ=ON -DZIRKOPAN_TESTS=OFF -DZIRKOPAN_WERROR=ON >/dev/null
+cmake --build build-fuzz -j"$jobs" --target fuzz_targets
+bash fuzz/run.sh build-fuzz 25
