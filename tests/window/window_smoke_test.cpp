@@ -16,55 +16,13 @@
 #include <vector>
 
 #include "support/test_support.h"
+#include "window/xvfb.h"
 
 namespace {
 
+using namespace window_test;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-
-// Starts a child with extra environment, in folder; its standard error goes to stderr_path.
-pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-            const std::string& folder, const std::string& stderr_path) {
-  pid_t pid = fork();
-  if (pid != 0) return pid;
-  if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(126);
-  for (const std::string& setting : env) putenv(const_cast<char*>(setting.c_str()));
-  std::FILE* err = std::fopen(stderr_path.empty() ? "/dev/null" : stderr_path.c_str(), "w");
-  if (err != nullptr) dup2(fileno(err), 2);
-  std::FILE* out = std::fopen("/dev/null", "w");
-  if (out != nullptr) dup2(fileno(out), 1);
-  std::vector<char*> args;
-  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-  args.push_back(nullptr);
-  execvp(args[0], args.data());
-  _exit(127);
-}
-
-// The child's exit code once it has ended within timeout; nothing if it still runs.
-std::optional<int> WaitExit(pid_t pid, std::chrono::milliseconds timeout) {
-  auto until = std::chrono::steady_clock::now() + timeout;
-  for (;;) {
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) {
-      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    if (std::chrono::steady_clock::now() >= until) return std::nullopt;
-    std::this_thread::sleep_for(20ms);
-  }
-}
-
-void Stop(pid_t pid) {
-  if (pid <= 0) return;
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 struct Png {
   unsigned width = 0, height = 0;
@@ -85,38 +43,10 @@ std::optional<Png> ReadPng(const std::string& path) {
   return png;
 }
 
-// One Xvfb for the test program, on the first free display from :90.
 class WindowTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    for (int number = 90; number < 140 && display_.empty(); ++number) {
-      std::string name = ":" + std::to_string(number);
-      if (fs::exists("/tmp/.X11-unix/X" + std::to_string(number)) ||
-          fs::exists("/tmp/.X" + std::to_string(number) + "-lock")) {
-        continue;
-      }
-      pid_t pid =
-          Spawn({"Xvfb", name, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {}, "", "");
-      // Up when its socket appears; gone at once when another test program took the number.
-      for (int i = 0; i < 250; ++i) {
-        if (fs::exists("/tmp/.X11-unix/X" + std::to_string(number))) {
-          xvfb_ = pid;
-          display_ = name;
-          break;
-        }
-        if (WaitExit(pid, 20ms)) break;
-      }
-      if (display_.empty()) Stop(pid);
-    }
-  }
-
-  static void TearDownTestSuite() {
-    Stop(xvfb_);
-    xvfb_ = 0;
-    display_.clear();
-  }
-
   void SetUp() override {
+    display_ = XvfbDisplay();
     if (display_.empty()) GTEST_SKIP() << "Xvfb could not be started";
   }
 
@@ -135,12 +65,6 @@ class WindowTest : public ::testing::Test {
 
   std::string StderrPath() const { return folder_.path() + "/stderr.txt"; }
 
-  // Runs xdotool against our display; true when it succeeded.
-  bool Xdotool(const std::string& arguments) const {
-    std::string command = "DISPLAY=" + display_ + " xdotool " + arguments + " >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
-  }
-
   bool WaitForWindow() const { return Xdotool("search --sync --onlyvisible --name Zirkopan"); }
 
   // Presses Ctrl+F5 and reads the screenshot the host saves for it.
@@ -157,8 +81,7 @@ class WindowTest : public ::testing::Test {
     return std::string(3 - digits.size(), '0') + digits;
   }
 
-  static inline pid_t xvfb_ = 0;
-  static inline std::string display_;
+  std::string display_;
   test::TempDir folder_;
   pid_t game_ = 0;
   int screenshots_ = 0;

@@ -1,0 +1,27 @@
+// Helpers of the window tests: child processes, and one Xvfb display for a test program, on the
+// first free display number from :90.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace window_test {
+
+// Starts a child with extra environment, in folder; its standard error goes to stderr_path.
+pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+            const std::string& folder, const std::string& stderr_path);
+// The child's exit code once it has ended within timeout; nothing if it still runs.
+std::optional<int> WaitExit(pid_t pid, std::chrono::milliseconds timeout);
+void Stop(pid_t pid);
+std::string ReadFile(const std::string& path);
+
+// The display name (":90"), started on first use and stopped at exit; empty when Xvfb failed.
+const std::string& XvfbDisplay();
+// Runs xdotool with arguments against the display; true when it succeeded.
+bool Xdotool(const std::string& arguments);
+
+}  // namespace window_test
