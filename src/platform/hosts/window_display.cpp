@@ -70,8 +70,8 @@ SDL_Renderer* MakeRenderer(SDL_Window* window, const std::string& name, std::str
 
 std::unique_ptr<WindowDisplay> WindowDisplay::Open(const WindowOptions& options,
                                                    std::string& error) {
-  // The software renderer straight into the window's own surface: quick to start, small, and
-  // plenty for a few hundred thousand pixels now and then.
+  // By default the frame is scaled by our own code into the window's framebuffer, which SDL then
+  // keeps in plain memory, not GL: quick to start, small, and cheap for the few changed rows.
   if (IsSoftware(options.renderer)) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   int scale = options.scale;
