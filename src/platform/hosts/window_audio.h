@@ -16,8 +16,9 @@ namespace pc {
 class SpeakerAudio {
  public:
   static constexpr int kSampleRateHz = 48000;
-  // A multiple of the rate's samples per millisecond: SDL's timer-driven drivers then keep time.
-  static constexpr int kBufferSamples = 480;
+  // A power of two: SDL 2.26 overruns its own buffers with other sizes (480 breaks its dummy
+  // driver's heap). 512 samples are 10.7 ms.
+  static constexpr int kBufferSamples = 512;
   // Beyond one buffer, how long a change may wait for the audio thread to take it.
   static constexpr int64_t kSlackNs = 3'000'000;
 
