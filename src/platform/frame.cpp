@@ -250,9 +250,25 @@ std::vector<PixelRect> UpdateFrame(const Machine& machine, bool blink_lit, bool 
   }
   cache.cell_looks.clear();
   Frame fresh = RenderFrame(machine, blink_lit, cursor_lit);
-  if (fresh == frame) return {};
+  if (fresh.width_px != frame.width_px || fresh.height_px != frame.height_px) {
+    frame = std::move(fresh);
+    return {PixelRect{0, 0, frame.width_px, frame.height_px}};
+  }
+  // Runs of changed pixel lines, the width of the screen: a sprite's move sends a strip.
+  std::vector<PixelRect> changed;
+  const std::size_t width = static_cast<std::size_t>(frame.width_px);
+  for (int y = 0; y < frame.height_px; ++y) {
+    const uint32_t* old_line = &frame.pixels[y * width];
+    const uint32_t* new_line = &fresh.pixels[y * width];
+    if (std::equal(old_line, old_line + width, new_line)) continue;
+    if (!changed.empty() && changed.back().y_px + changed.back().height_px == y) {
+      ++changed.back().height_px;
+    } else {
+      changed.push_back({0, y, frame.width_px, 1});
+    }
+  }
   frame = std::move(fresh);
-  return {PixelRect{0, 0, frame.width_px, frame.height_px}};
+  return changed;
 }
 
 std::string TextDump(const Machine& machine) {

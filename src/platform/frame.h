@@ -38,7 +38,8 @@ struct PixelRect {
 
 // Brings frame to what RenderFrame would make now, redrawing in text mode only the cells whose
 // character, colours, blink or cursor differ from the cache; returns the areas that changed (in
-// text mode one for each text row that did), none when nothing did.
+// text mode one for each text row that did, in graphics one for each run of changed lines), none
+// when nothing did.
 std::vector<PixelRect> UpdateFrame(const Machine& machine, bool blink_lit, bool cursor_lit,
                                    Frame& frame, FrameCache& cache);
 
