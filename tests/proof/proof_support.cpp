@@ -76,7 +76,8 @@ BinaryRun ProgramFolder::RunHeadless(const std::string& script,
 BinaryRun ProgramFolder::RunCommand(const std::string& command_prefix,
                                     const std::string& options) const {
   BinaryRun run;
-  run.exit_code = Shell("cd " + Quoted(play()) + " && " + command_prefix + " " +
+  // A run that waits for keys it will never get must not hold up the suite.
+  run.exit_code = Shell("cd " + Quoted(play()) + " && timeout -k 5 120 " + command_prefix + " " +
                             Quoted(ZIRKOPAN_BINARY) + " " + options + " </dev/null",
                         run.output);
   return run;
