@@ -205,15 +205,13 @@ class WindowHost : public Host {
   bool key_after_end_ = false;
 };
 
-// SDL falls back to drivers that show nothing when no display answers; those count as none,
-// unless asked for by name.
+// SDL falls back to drivers that show nothing when no display answers (and can be asked for
+// them): nobody could see the game or type into it there, so they count as no display.
 bool OnARealDisplay() {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver == nullptr) return false;
   std::string name = driver;
-  if (name != "offscreen" && name != "dummy" && name != "evdev") return true;
-  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-  return asked != nullptr && name == asked;
+  return name != "offscreen" && name != "dummy" && name != "evdev";
 }
 
 }  // namespace
