@@ -1,13 +1,15 @@
 // Child processes and the test program's Xvfb for the window tests.
 #include "window/xvfb.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -15,12 +17,12 @@
 namespace window_test {
 
 using namespace std::chrono_literals;
-namespace fs = std::filesystem;
 
 pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
             const std::string& folder, const std::string& stderr_path) {
   pid_t pid = fork();
   if (pid != 0) return pid;
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(126);
   for (const std::string& setting : env) putenv(const_cast<char*>(setting.c_str()));
   std::FILE* err = std::fopen(stderr_path.empty() ? "/dev/null" : stderr_path.c_str(), "w");
@@ -61,30 +63,49 @@ std::string ReadFile(const std::string& path) {
 
 namespace {
 
+// Xvfb picks a free display number itself and writes it to the pipe once it accepts clients.
 struct Xvfb {
   pid_t pid = 0;
   std::string display;
 
   Xvfb() {
-    for (int number = 90; number < 140 && display.empty(); ++number) {
-      std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-      if (fs::exists(socket) || fs::exists("/tmp/.X" + std::to_string(number) + "-lock")) continue;
-      pid_t child = Spawn(
-          {"Xvfb", ":" + std::to_string(number), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
-          {}, "", "");
-      // Up when its socket appears; gone at once when another test program took the number.
-      for (int i = 0; i < 250; ++i) {
-        if (fs::exists(socket)) {
-          pid = child;
-          display = ":" + std::to_string(number);
-          break;
-        }
-        if (WaitExit(child, 20ms)) break;
+    int ready[2];
+    if (pipe(ready) != 0) return;
+    pid = fork();
+    if (pid == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGTERM);  // no Xvfb outlives a test program that was killed
+      close(ready[0]);
+      if (ready[1] != 3) {
+        dup2(ready[1], 3);
+        close(ready[1]);
       }
-      if (display.empty()) Stop(child);
+      int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      dup2(null, 2);
+      execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
     }
+    close(ready[1]);
+    std::string number;
+    pollfd wait_for{ready[0], POLLIN, 0};
+    char c;
+    while (poll(&wait_for, 1, 10'000) == 1 && read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+    close(ready[0]);
+    if (number.empty()) {
+      Stop(pid);
+      pid = 0;
+      return;
+    }
+    display = ":" + number;
   }
-  ~Xvfb() { Stop(pid); }
+
+  // Asked to stop, Xvfb removes its lock file and socket.
+  ~Xvfb() {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    if (!WaitExit(pid, 3s)) Stop(pid);
+  }
 };
 
 }  // namespace

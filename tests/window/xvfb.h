@@ -1,5 +1,5 @@
-// Helpers of the window tests: child processes, and one Xvfb display for a test program, on the
-// first free display number from :90.
+// Helpers of the window tests: child processes, and one Xvfb display for a test program on a
+// display number that Xvfb finds free.
 #pragma once
 
 #include <sys/types.h>
