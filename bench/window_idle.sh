@@ -13,20 +13,20 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 data_dir=${ZIRKOPAN_DATA:-$here/data}
 ticks_per_s=$(getconf CLK_TCK)
 
-display=""
-for n in $(seq 90 140); do
-  if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then display=":$n"; break; fi
+# Xvfb picks a free display number and writes it to fd 3 once it accepts clients.
+exec 3< <(Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>&1 >/dev/null 2>&1 & echo "pid $!")
+xvfb="" number=""
+for _ in 1 2; do
+  read -r -t 10 line <&3 || { echo "Xvfb did not start" >&2; exit 1; }
+  case $line in pid\ *) xvfb=${line#pid } ;; *) number=$line ;; esac
 done
-[[ -n $display ]] || { echo "no free X display number" >&2; exit 1; }
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+display=":$number"
 game=""
 cleanup() {
   [[ -n $game ]] && kill "$game" 2>/dev/null || true
   kill "$xvfb" 2>/dev/null || true
 }
 trap cleanup EXIT
-for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X${display#:} ]] && break; sleep 0.05; done
 
 cpu_ticks() { awk '{print $14 + $15}' "$1/stat"; }
 
