@@ -10,9 +10,10 @@ cmake --build build-test -j"$jobs"
 ctest --test-dir build-test --output-on-failure -j"$jobs"
 
 # Sanitizers: the whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer; any
-# finding fails its test. The proof area's whole runs start the sanitized binary itself.
+# finding fails its test. The proof area's whole runs start the sanitized binary itself. -O1 with
+# line tables only builds in two thirds of the time and still names every line in a report.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIRKOPAN_WERROR=ON \
-  -DZIRKOPAN_SANITIZE=address,undefined >/dev/null
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DZIRKOPAN_SANITIZE=address,undefined >/dev/null
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   LSAN_OPTIONS="suppressions=$PWD/tests/proof/lsan.supp" \
