@@ -1,9 +1,10 @@
 // Any music string of up to 255 characters, played twice (the player's settings carry over from
-// one string to the next) on the virtual clock.
+// one string to the next) on the virtual clock, with keys waiting that the notes throw away.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "fuzz_support.h"
 #include "platform/host.h"
@@ -12,7 +13,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string music(reinterpret_cast<const char*>(data), std::min(size, kMaxMusicChars));
-  pc::HeadlessHost host{pc::HeadlessOptions{}};
+  pc::HeadlessOptions options;
+  options.keys = {{0, {{'A', 0x1E}, {0, 0x3B}, {' ', 0x39}}}, {500, {{'Z', 0x2C}}}};
+  pc::HeadlessHost host(std::move(options));
   fuzz::PowerOn(host);
   InitMusic();
   try {
