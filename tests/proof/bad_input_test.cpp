@@ -203,6 +203,8 @@ const std::vector<BadInput>& Cases() {
     };
     for (const Environment& environment : {
              Environment{"NoDisplay", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER"},
+             Environment{"NoDisplayButAnInvisibleVideoDriver",
+                         "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen"},
              Environment{"NoDisplayAndNoAudioDevice",
                          "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "
                          "SDL_AUDIODRIVER=none"},
