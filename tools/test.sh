@@ -7,7 +7,7 @@ bash tools/deps.sh test
 jobs=$(nproc)
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIRKOPAN_WERROR=ON >/dev/null
 cmake --build build-test -j"$jobs"
-ctest --test-dir build-test --output-on-failure -j"$jobs"
+ctest --test-dir build-test --output-on-failure -j"$jobs" | tee build-test/ctest.log
 
 # Sanitizers: the whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer; any
 # finding fails its test. The proof area's whole runs start the sanitized binary itself. -O1 with
@@ -17,10 +17,16 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIRKOPAN_WERROR=ON 
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   LSAN_OPTIONS="suppressions=$PWD/tests/proof/lsan.supp" \
-  ctest --test-dir build-asan --output-on-failure -j"$jobs"
+  ctest --test-dir build-asan --output-on-failure -j"$jobs" | tee build-asan/ctest.log
 
 # Fuzzing: a short run of each libFuzzer target from its seeds (clang; about 25 s each).
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZIRKOPAN_FUZZ=ON -DZIRKOPAN_TESTS=OFF -DZIRKOPAN_WERROR=ON >/dev/null
 cmake --build build-fuzz -j"$jobs" --target fuzz_targets
 bash fuzz/run.sh build-fuzz 25
+
+# One closing line for both ctest runs, in the form CI reads.
+summary=$(cat build-test/ctest.log build-asan/ctest.log |
+  sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\1 \2/p' |
+  awk '{failed += $1; total += $2} END {print total - failed " passed, " failed " failed"}')
+echo "tests: $summary"
