@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs every fuzz target for SECONDS from its seeds in fuzz/corpus (copied, so the seeds stay as
+# Runs every fuzz target for SECONDS from its seeds in fuzz/corpus: the written ones and, in found/,
+# the long runs' corpus merged to one input per feature (copied, so the seeds stay as
 # they are), two targets at a time. Fails when a target finds a crash, a leak or a hang; the
 # input that did it is kept in BUILD/fuzz-artifacts.
 # usage: fuzz/run.sh BUILD_DIR SECONDS [TARGET...]
@@ -20,7 +21,7 @@ mkdir -p "$artifacts"
 run_one() {
   local target=$1
   mkdir -p "$scratch/$target"
-  cp fuzz/corpus/"$target"/* "$scratch/$target/"
+  cp -r fuzz/corpus/"$target"/. "$scratch/$target/"
   if "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=30 -print_final_stats=1 \
       -artifact_prefix="$artifacts/$target-" "$scratch/$target" >"$scratch/$target.log" 2>&1; then
     echo "fuzz_$target: $(grep -m1 -o 'Done [0-9]* runs in [0-9]* second(s)' "$scratch/$target.log")"
