@@ -48,8 +48,8 @@ void CheckEntry(std::size_t line, std::string_view entry, std::vector<std::strin
   }
   if (foreign) {
     unsigned char c = *foreign;
-    std::string shown = c >= 32 && c < 127 ? "'" + std::string(1, static_cast<char>(c)) + "'"
-                                           : "code " + std::to_string(c);
+    std::string shown = "code " + std::to_string(c);
+    if (c >= 32 && c < 127) shown = std::string{'\'', static_cast<char>(c), '\''};
     findings.push_back(where + Quoted(entry) + " can never be solved: it holds " + shown +
                        ", and only A to Z and spaces can be guessed");
   } else if (!has_letter) {

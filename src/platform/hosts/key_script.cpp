@@ -20,7 +20,9 @@ const std::map<std::string, Key>& NamedKeys() {
         {"DEL", {0, 0x53}},       {"LT", {'<', 0x33}},
     };
     for (int f = 1; f <= 10; ++f) {
-      k["F" + std::to_string(f)] = Key{0, static_cast<uint8_t>(0x3A + f)};
+      std::string name = "F";
+      name += std::to_string(f);
+      k[name] = Key{0, static_cast<uint8_t>(0x3A + f)};
     }
     return k;
   }();
