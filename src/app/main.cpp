@@ -84,8 +84,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
-  uint32_t clock_start_s = options->clock_start_s.value_or(
-      options->headless ? kHeadlessClockStart : LocalTimeOfDay());
+  uint32_t clock_start_s =
+      options->clock_start_s.value_or(options->headless ? kHeadlessClockStart : LocalTimeOfDay());
   app::RunOutcome outcome = app::RunProgram(*host, LexiconFolder(*options), clock_start_s);
   host.reset();  // the window closes before any message is printed
   if (!outcome.message.empty()) std::fprintf(stderr, "%s\n", outcome.message.c_str());

@@ -2,7 +2,7 @@
 // arrival and the out-of-fuel message.
 #pragma once
 
-void LoseWord();     // counts the lost game; ends the run after more than 65 games
+void LoseWord();  // counts the lost game; ends the run after more than 65 games
 [[noreturn]] void EndRun();
 [[noreturn]] void Arrive();
 void OutOfFuel();

@@ -21,18 +21,30 @@ enum class LetterClass { kVowel, kCommon, kOther };
 
 LetterClass ClassOf(char letter) {
   switch (letter) {
-    case 'A': case 'E': case 'I': case 'O': case 'U':
+    case 'A':
+    case 'E':
+    case 'I':
+    case 'O':
+    case 'U':
       return LetterClass::kVowel;
-    case 'L': case 'N': case 'R': case 'S': case 'T':
+    case 'L':
+    case 'N':
+    case 'R':
+    case 'S':
+    case 'T':
       return LetterClass::kCommon;
     default:
       return LetterClass::kOther;
   }
 }
 
-void AddPoints(int16_t points) { WordPoints = static_cast<int16_t>(WordPoints + points); }
+void AddPoints(int16_t points) {
+  WordPoints = static_cast<int16_t>(WordPoints + points);
+}
 
-const char* Prompt() { return Indonesian ? "pilih satu huruf" : "pick a letter"; }
+const char* Prompt() {
+  return Indonesian ? "pilih satu huruf" : "pick a letter";
+}
 
 // The letter vanishes from the alphabet bar: drawn in the bar's own colour.
 void StrikeOut(char letter) {
@@ -153,8 +165,8 @@ void GuessWord() {
     }
     TriedLetters.insert(TriedLetters.begin(), key);
     StrikeOut(key);
-    bool game_over = SecretWord.find(key) == std::string::npos ? !WrongLetter(key)
-                                                               : RightLetter(key);
+    bool game_over =
+        SecretWord.find(key) == std::string::npos ? !WrongLetter(key) : RightLetter(key);
     if (game_over) return;
   }
 }

@@ -6,7 +6,7 @@
 
 [[noreturn]] void RunGames();  // the game loop: NewWord, then GuessWord, until the run ends
 void GuessWord();
-bool TimedKeyWait();           // true when a key is waiting; false when the word was lost
+bool TimedKeyWait();  // true when a key is waiting; false when the word was lost
 void MarkMiss(int16_t n);
 void WordSolved();
 void ShowScoreBoxes();

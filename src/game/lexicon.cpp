@@ -48,8 +48,11 @@ void NewWord() {
   DrawPoints(true);
   SetColor(ColorOn ? 1 : 3);
   for (int i = 1; i <= WordLength; ++i) {
-    if (SecretWord[static_cast<std::size_t>(i - 1)] != ' ') OutTextXY(12 * i + 20, 100, kPlaceholder);
+    if (SecretWord[static_cast<std::size_t>(i - 1)] != ' ')
+      OutTextXY(12 * i + 20, 100, kPlaceholder);
   }
 }
 
-void ShowWordPoints() { DrawPoints(false); }
+void ShowWordPoints() {
+  DrawPoints(false);
+}

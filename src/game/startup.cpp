@@ -128,8 +128,9 @@ void AskColor() {
   FillRegion(5, 9, 3, 39, 59, kDiamond);
   TextColor(8);
   TextBackground(3);
-  WriteXY(10, 6, Indonesian ? " Apa Kamu Pilih Berwarna?  [ Y / T ] "
-                            : " Do You Want COLOR ?       [ Y / N ] ");
+  WriteXY(10, 6,
+          Indonesian ? " Apa Kamu Pilih Berwarna?  [ Y / T ] "
+                     : " Do You Want COLOR ?       [ Y / N ] ");
   SetRegionAttr(6, 39, 1, 1, 184);
   LoudTone(2500, 20);
   ColorOn = AskYesNo();
@@ -140,8 +141,9 @@ void AskSound() {
   FillRegion(6, 9, 3, 40, 110, kDiamond);
   TextColor(8);
   TextBackground(6);
-  WriteXY(10, 7, Indonesian ? " Apa Kamu Pilih Bersuara ?  [ Y / T ] "
-                            : " Do You Want SOUND ?     [ Y / N ]");
+  WriteXY(
+      10, 7,
+      Indonesian ? " Apa Kamu Pilih Bersuara ?  [ Y / T ] " : " Do You Want SOUND ?     [ Y / N ]");
   SetRegionAttr(7, Indonesian ? 40 : 37, 1, 1, 232);
   LoudTone(2800, 20);
   SoundOn = AskYesNo();

@@ -16,8 +16,8 @@ extern bool SoundOn;
 
 extern TextFile LexiconFile;
 extern int16_t LexiconSize;
-extern std::string PreviewLine;   // capacity 80
-extern std::string SecretWord;    // capacity 24
+extern std::string PreviewLine;  // capacity 80
+extern std::string SecretWord;   // capacity 24
 extern int16_t WordLength;
 extern int16_t WordPoints;
 extern std::string RevealedWord;

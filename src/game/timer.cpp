@@ -9,8 +9,12 @@
 
 namespace {
 
-void ClearFigure() { Bar3D(TimerTicks + 77, 46, TimerTicks + 107, 65, 0, false); }
-void ClearLane() { Bar3D(TimerTicks + 77, 46, TimerTicks + 115, 65, 0, false); }
+void ClearFigure() {
+  Bar3D(TimerTicks + 77, 46, TimerTicks + 107, 65, 0, false);
+}
+void ClearLane() {
+  Bar3D(TimerTicks + 77, 46, TimerTicks + 115, 65, 0, false);
+}
 
 void DrawFigure(int frame) {
   ClearFigure();

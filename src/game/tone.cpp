@@ -16,4 +16,6 @@ void LoudTone(uint16_t freq_hz, uint16_t ms) {
   NoSound();
 }
 
-char UpCase(char key) { return key >= 'a' && key <= 'z' ? static_cast<char>(key - 'a' + 'A') : key; }
+char UpCase(char key) {
+  return key >= 'a' && key <= 'z' ? static_cast<char>(key - 'a' + 'A') : key;
+}

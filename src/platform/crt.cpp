@@ -26,7 +26,9 @@ struct ConsoleState {
 
 ConsoleState console;
 
-pc::Machine& M() { return pc::TheMachine(); }
+pc::Machine& M() {
+  return pc::TheMachine();
+}
 
 uint8_t* Cell(int column0, int row0) {
   return &M().b800[static_cast<std::size_t>((row0 * pc::kTextColumns + column0) * 2)];
@@ -111,8 +113,12 @@ void GotoXY(int column, int row) {
   M().cursor_row = static_cast<uint8_t>(row - 1);
 }
 
-int WhereX() { return M().cursor_column + 1; }
-int WhereY() { return M().cursor_row + 1; }
+int WhereX() {
+  return M().cursor_column + 1;
+}
+int WhereY() {
+  return M().cursor_row + 1;
+}
 
 void TextColor(uint8_t color) {
   console.text_attr = static_cast<uint8_t>((console.text_attr & 0x70) | (color & 0x0F));
@@ -123,7 +129,9 @@ void TextBackground(uint8_t color) {
   console.text_attr = static_cast<uint8_t>((console.text_attr & 0x8F) | ((color & 0x07) << 4));
 }
 
-uint8_t TextAttrNow() { return console.text_attr; }
+uint8_t TextAttrNow() {
+  return console.text_attr;
+}
 
 void Write(std::string_view text) {
   for (char ch : text) PutCharacter(static_cast<uint8_t>(ch));
@@ -140,7 +148,9 @@ void Sound(uint16_t hz) {
   if (hz != 0) pc::SetSpeaker(hz);
 }
 
-void NoSound() { pc::SetSpeaker(0); }
+void NoSound() {
+  pc::SetSpeaker(0);
+}
 
 bool KeyPressed() {
   pc::Machine& machine = M();
@@ -188,7 +198,9 @@ std::string NumberText(int32_t value, int width, int capacity) {
   return digits;
 }
 
-void Halt(int exit_code) { throw pc::ProgramEnd{exit_code, ""}; }
+void Halt(int exit_code) {
+  throw pc::ProgramEnd{exit_code, ""};
+}
 
 namespace pc {
 

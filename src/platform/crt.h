@@ -9,30 +9,30 @@
 
 constexpr uint8_t kCO80 = 3;
 
-void TextMode(uint8_t mode);     // 80x25 colour text; the screen is cleared, attributes reset
-void ClrScr();                   // blank screen in the current background, cursor to (1, 1)
+void TextMode(uint8_t mode);  // 80x25 colour text; the screen is cleared, attributes reset
+void ClrScr();                // blank screen in the current background, cursor to (1, 1)
 void GotoXY(int column, int row);
 int WhereX();
 int WhereY();
-void TextColor(uint8_t color);   // above 15: low four bits plus blink
+void TextColor(uint8_t color);  // above 15: low four bits plus blink
 void TextBackground(uint8_t color);
-uint8_t TextAttrNow();           // the attribute later writes use
+uint8_t TextAttrNow();  // the attribute later writes use
 
 // Writes at the cursor in the current colours, without a line end; 7 rings the bell, 13 and 10
 // move the cursor, 8 steps back; every other code shows its glyph.
 void Write(std::string_view text);
 
 void Delay(uint16_t ms);
-void Sound(uint16_t hz);   // 0 changes nothing
+void Sound(uint16_t hz);  // 0 changes nothing
 void NoSound();
 
 bool KeyPressed();
-char ReadKey();            // an extended key arrives as 0, then its second code
+char ReadKey();  // an extended key arrives as 0, then its second code
 
 extern bool CheckBreak;
 
-void Randomize();                // seeds from the time of day
-uint16_t Random(uint16_t range); // 0 .. range - 1; 0 when range is 0
+void Randomize();                 // seeds from the time of day
+uint16_t Random(uint16_t range);  // 0 .. range - 1; 0 when range is 0
 
 // Decimal text of value right-justified in width characters, then cut to capacity characters.
 std::string NumberText(int32_t value, int width, int capacity);

@@ -36,7 +36,7 @@ void ClearDevice();
 
 void SetBkColor(int color);  // 0..15: the colour shown for pixel value 0
 int GetBkColor();
-void SetColor(int color);    // 0..3
+void SetColor(int color);  // 0..3
 int GetColor();
 void SetFillStyle(int pattern, int color);
 void SetLineStyle(int style, uint16_t pattern, int thickness);

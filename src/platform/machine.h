@@ -27,10 +27,10 @@ constexpr int kTextRows = 25;
 constexpr std::size_t kA000Bytes = 0x10000;
 
 enum class VideoMode : uint8_t {
-  kText80 = 0x03,    // 80x25 colour text
-  kCga320 = 0x04,    // 320x200, four colours
-  kEga640 = 0x10,    // 640x350, sixteen colours in four planes
-  kVga320 = 0x13,    // 320x200, 256 colours, linear
+  kText80 = 0x03,  // 80x25 colour text
+  kCga320 = 0x04,  // 320x200, four colours
+  kEga640 = 0x10,  // 640x350, sixteen colours in four planes
+  kVga320 = 0x13,  // 320x200, 256 colours, linear
 };
 
 struct Key {
@@ -56,8 +56,8 @@ struct Machine {
   std::array<uint8_t, kVideoBytes> b800{};
   std::array<std::array<uint8_t, kA000Bytes>, 4> ega_planes{};  // mode 10 hex, plane 0 first
   std::array<uint8_t, kA000Bytes> vga_linear{};                 // mode 13 hex
-  uint8_t ega_map_mask = 0x0F;   // sequencer map mask: planes enabled for writing
-  uint8_t ega_read_map = 0;      // graphics controller read map select
+  uint8_t ega_map_mask = 0x0F;  // sequencer map mask: planes enabled for writing
+  uint8_t ega_read_map = 0;     // graphics controller read map select
   std::array<uint8_t, 16> ega_palette{0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
 
   VideoMode mode = VideoMode::kText80;
@@ -71,10 +71,10 @@ struct Machine {
   KeyboardBuffer keys;
   uint16_t speaker_hz = 0;  // 0: silent
 
-  uint64_t now_ms = 0;                     // the one clock: moved by Delay and by untimed key waits
-  uint32_t clock_start_s = 12 * 60 * 60;   // time of day when the program started
+  uint64_t now_ms = 0;                    // the one clock: moved by Delay and by untimed key waits
+  uint32_t clock_start_s = 12 * 60 * 60;  // time of day when the program started
 
-  std::filesystem::path files_dir = ".";   // where the game's files are looked for
+  std::filesystem::path files_dir = ".";  // where the game's files are looked for
   Host* host = nullptr;
 
   // Time of day in hundredths of a second since midnight, as DOS reports it.

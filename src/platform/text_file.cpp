@@ -88,7 +88,9 @@ int TextFile::Reset(bool io_checking) {
   return 0;
 }
 
-bool TextFile::Eof() const { return pos_ >= data_.size(); }
+bool TextFile::Eof() const {
+  return pos_ >= data_.size();
+}
 
 std::string TextFile::ReadLine(std::size_t capacity) {
   if (!open_) pc::FailIo("read from the lexicon before it was opened:", name_);

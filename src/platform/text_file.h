@@ -36,7 +36,7 @@ class TextFile {
 // lexicon checker. Empty error means success.
 struct FileBytes {
   std::vector<uint8_t> bytes;
-  int code = 0;        // 0 success, 2 not found or not a file, 8 too large
-  std::string error;   // what went wrong, for messages
+  int code = 0;       // 0 success, 2 not found or not a file, 8 too large
+  std::string error;  // what went wrong, for messages
 };
 FileBytes ReadFileBytes(const std::string& path);

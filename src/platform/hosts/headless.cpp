@@ -13,7 +13,9 @@ namespace {
 
 constexpr int kWavRateHz = 48000;
 
-void Complain(const std::string& what) { std::fprintf(stderr, "zirkopan: %s\n", what.c_str()); }
+void Complain(const std::string& what) {
+  std::fprintf(stderr, "zirkopan: %s\n", what.c_str());
+}
 
 bool WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);
@@ -79,7 +81,9 @@ void HeadlessHost::AdvanceTo(Machine& machine, uint64_t deadline_ms) {
   machine.now_ms = std::max(machine.now_ms, deadline_ms);
 }
 
-void HeadlessHost::Poll(Machine& machine) { DeliverKeysUpTo(machine, machine.now_ms); }
+void HeadlessHost::Poll(Machine& machine) {
+  DeliverKeysUpTo(machine, machine.now_ms);
+}
 
 void HeadlessHost::WaitForKey(Machine& machine) {
   DeliverKeysUpTo(machine, machine.now_ms);

@@ -12,12 +12,11 @@ namespace {
 const std::map<std::string, Key>& NamedKeys() {
   static const std::map<std::string, Key> keys = [] {
     std::map<std::string, Key> k = {
-        {"SPACE", {' ', 0x39}},   {"ESC", {27, 0x01}},    {"ENTER", {13, 0x1C}},
-        {"TAB", {9, 0x0F}},       {"BACKSPACE", {8, 0x0E}}, {"CTRL-C", {3, 0x2E}},
-        {"UP", {0, 0x48}},        {"DOWN", {0, 0x50}},    {"LEFT", {0, 0x4B}},
-        {"RIGHT", {0, 0x4D}},     {"HOME", {0, 0x47}},    {"END", {0, 0x4F}},
-        {"PGUP", {0, 0x49}},      {"PGDN", {0, 0x51}},    {"INS", {0, 0x52}},
-        {"DEL", {0, 0x53}},       {"LT", {'<', 0x33}},
+        {"SPACE", {' ', 0x39}},   {"ESC", {27, 0x01}},   {"ENTER", {13, 0x1C}}, {"TAB", {9, 0x0F}},
+        {"BACKSPACE", {8, 0x0E}}, {"CTRL-C", {3, 0x2E}}, {"UP", {0, 0x48}},     {"DOWN", {0, 0x50}},
+        {"LEFT", {0, 0x4B}},      {"RIGHT", {0, 0x4D}},  {"HOME", {0, 0x47}},   {"END", {0, 0x4F}},
+        {"PGUP", {0, 0x49}},      {"PGDN", {0, 0x51}},   {"INS", {0, 0x52}},    {"DEL", {0, 0x53}},
+        {"LT", {'<', 0x33}},
     };
     for (int f = 1; f <= 10; ++f) {
       std::string name = "F";
