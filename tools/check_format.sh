@@ -3,4 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 format=$(command -v clang-format-14 || command -v clang-format)
-git ls-files '*.cpp' '*.h' | xargs "$format" --dry-run --Werror
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  git ls-files '*.cpp' '*.h' | xargs "$format" --dry-run --Werror
+else
+  find src tests tools bench fuzz -name '*.cpp' -o -name '*.h' | xargs "$format" --dry-run --Werror
+fi
