@@ -34,11 +34,6 @@ void ReturnToTitle() {
   std::copy_n(TitleScreen.begin(), kLogoBytes, pc::TheMachine().b800.begin());
 }
 
-void WriteXY(int column, int row, std::string_view text) {
-  GotoXY(column, row);
-  Write(text);
-}
-
 }  // namespace
 
 void LoseWord() {

@@ -42,10 +42,6 @@ void AddPoints(int16_t points) {
   WordPoints = static_cast<int16_t>(WordPoints + points);
 }
 
-const char* Prompt() {
-  return Indonesian ? "pilih satu huruf" : "pick a letter";
-}
-
 // The letter vanishes from the alphabet bar: drawn in the bar's own colour.
 void StrikeOut(char letter) {
   SetColor(2);
@@ -74,7 +70,7 @@ void WarnRepeatedLetter() {
   }
   SetTextStyle(DefaultFont, HorizDir, 1);
   SetColor(ColorOn ? 1 : 3);
-  OutTextXY(100, 37, Prompt());
+  OutTextXY(100, 37, LetterPrompt());
   SetColor(ColorOn ? 2 : 3);
   if (ColorOn) SetBkColor(8);
 }

@@ -25,11 +25,6 @@ namespace {
 constexpr char kArrow[] = " \x1A";  // a space and the right arrow of code page 437
 constexpr char kDiamond = 4;
 
-void WriteXY(int column, int row, std::string_view text) {
-  GotoXY(column, row);
-  Write(text);
-}
-
 void ShowTitleScreen() {
   SetCursorShape(0x2000);  // hidden for the whole text-mode part of the run
   ClrScr();
@@ -221,7 +216,7 @@ void StartUp() {
 void DrawBoard() {
   const int ink = ColorOn ? 1 : 3;
   SetColor(ink);
-  OutTextXY(100, 37, Indonesian ? "pilih satu huruf" : "pick a letter");
+  OutTextXY(100, 37, LetterPrompt());
   if (ColorOn) SetBkColor(8);
   Rectangle(10, 66, 310, 140);
   Rectangle(0, 29, 319, 199);

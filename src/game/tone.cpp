@@ -1,4 +1,4 @@
-// Tones of the game and the key helper shared by the start-up and the guessing.
+// Small helpers shared by the start-up, the guessing and the endings.
 #include "game/tone.h"
 
 #include "game/state.h"
@@ -18,4 +18,13 @@ void LoudTone(uint16_t freq_hz, uint16_t ms) {
 
 char UpCase(char key) {
   return key >= 'a' && key <= 'z' ? static_cast<char>(key - 'a' + 'A') : key;
+}
+
+void WriteXY(int column, int row, std::string_view text) {
+  GotoXY(column, row);
+  Write(text);
+}
+
+const char* LetterPrompt() {
+  return Indonesian ? "pilih satu huruf" : "pick a letter";
 }
