@@ -39,7 +39,6 @@ extern std::vector<uint8_t> MapImage;
 
 constexpr std::size_t kPreviewCapacity = 80;
 constexpr std::size_t kSecretWordCapacity = 24;
-constexpr std::size_t kTriedLettersCapacity = 80;
 
 // Puts every global of the run back to its initial value (tests run many runs in one process).
 void ResetGameState();

@@ -23,7 +23,6 @@ class TextFile {
   std::string ReadLine(std::size_t capacity);
   void Close();
   bool IsOpen() const { return open_; }
-  const std::string& Name() const { return name_; }
 
  private:
   std::string name_;
