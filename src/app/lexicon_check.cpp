@@ -1,8 +1,8 @@
-// The lexicon checker. Lines are split as the game splits them (a carriage return ends a line, a
-// line feed after it belongs to the line end, a character 26 ends the file), so the line numbers
-// are the entry numbers the game sees.
+// The lexicon checker. The game's own text file reader splits the lines, so the line numbers are
+// the entry numbers the game sees.
 #include "app/lexicon_check.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -74,26 +74,19 @@ LexiconReport CheckLexicon(const std::string& path) {
     report.exit_code = 2;
     return report;
   }
-  const std::vector<uint8_t>& bytes = file.bytes;
-  std::size_t end = bytes.size();
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == 26) {
-      end = i;
-      break;
-    }
-  }
+  const std::size_t size = file.bytes.size();
+  const std::size_t end = static_cast<std::size_t>(
+      std::find(file.bytes.begin(), file.bytes.end(), 26) - file.bytes.begin());
+  TextFile lexicon;  // the game's own reader splits the entries
+  lexicon.OpenBytes(std::move(file.bytes));
   std::size_t entries = 0, line_feeds_alone = 0, first_line_feed_line = 0;
-  std::size_t pos = 0;
-  while (pos < end) {
-    std::size_t start = pos;
-    while (pos < end && bytes[pos] != 13) {
-      if (bytes[pos] == 10 && line_feeds_alone++ == 0) first_line_feed_line = entries + 1;
-      ++pos;
-    }
-    std::string_view entry(reinterpret_cast<const char*>(bytes.data()) + start, pos - start);
+  while (!lexicon.Eof()) {
+    std::string entry = lexicon.ReadLine(std::string::npos);
     ++entries;
+    std::size_t line_feeds = static_cast<std::size_t>(std::count(entry.begin(), entry.end(), '\n'));
+    if (line_feeds > 0 && line_feeds_alone == 0) first_line_feed_line = entries;
+    line_feeds_alone += line_feeds;
     CheckEntry(entries, entry, report.findings);
-    if (pos < end && ++pos < end && bytes[pos] == 10) ++pos;
   }
   if (line_feeds_alone > 0) {
     report.findings.push_back(
@@ -101,7 +94,7 @@ LexiconReport CheckLexicon(const std::string& path) {
         " line feed(s) without a carriage return: they don't end lines, so the lines around them "
         "run into one entry (save the file with CR LF line ends)");
   }
-  if (end + 1 < bytes.size()) {  // a 26 as the very last byte hides nothing
+  if (end + 1 < size) {  // a 26 as the very last byte hides nothing
     report.findings.push_back("byte " + std::to_string(end + 1) + " (line " +
                               std::to_string(entries + 1) +
                               "): a character 26 ends the file here; the rest is never read");

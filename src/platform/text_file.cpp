@@ -2,6 +2,7 @@
 // lines are then taken from memory exactly as the console library reads them.
 #include "platform/text_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -76,16 +77,16 @@ int TextFile::Reset(bool io_checking) {
     if (io_checking) pc::FailIo("cannot read the lexicon (" + file.error + "):", path.string());
     return file.code;
   }
-  data_ = std::move(file.bytes);
-  for (std::size_t i = 0; i < data_.size(); ++i) {
-    if (data_[i] == kEndOfFile) {
-      data_.resize(i);  // nothing after a 26 is ever read
-      break;
-    }
-  }
+  OpenBytes(std::move(file.bytes));
+  return 0;
+}
+
+void TextFile::OpenBytes(std::vector<uint8_t> bytes) {
+  data_ = std::move(bytes);
+  auto end = std::find(data_.begin(), data_.end(), kEndOfFile);
+  data_.erase(end, data_.end());  // nothing after a 26 is ever read
   pos_ = 0;
   open_ = true;
-  return 0;
 }
 
 bool TextFile::Eof() const {

@@ -18,6 +18,8 @@ class TextFile {
   // Opens (again) for reading from the start. With checking off the result code is returned
   // (0 success, 2 file not found); with checking on a failure ends the program.
   int Reset(bool io_checking = true);
+  // Opens the file's bytes as read from disk (the lexicon checker reads them itself).
+  void OpenBytes(std::vector<uint8_t> bytes);
   bool Eof() const;
   // Reads up to capacity characters of the current line and skips the rest with its line end.
   std::string ReadLine(std::size_t capacity);
