@@ -69,29 +69,40 @@ double DistanceToSegment(Point p, Point a, Point b) {
   return ::testing::AssertionSuccess();
 }
 
-TEST_F(RouteMapTest, FirstLegOnCourseEnglish) {
+struct FirstLegCase {
+  bool indonesian;
+  int16_t track_y;
+  Point start, point;  // the track's start and leg 1's point
+  Box track;           // the track's colour-3 pixels
+  Box first, second;   // the aeroplane's pixels at its two positions
+  const char* heading;
+};
+
+class FirstLegTest : public RouteMapTest, public ::testing::WithParamInterface<FirstLegCase> {};
+
+TEST_P(FirstLegTest, TrackAeroplaneAndHeadingStandAtTheFirstLeg) {
+  const FirstLegCase& c = GetParam();
+  Indonesian = c.indonesian;
   ShowLeg(1, 80);
-  EXPECT_EQ(FlightTrack[1], 51);
-  EXPECT_TRUE(TrackFollows(ScreenNow(), {{275, 45}, {263, 51}}));
-  EXPECT_EQ(ColoredBox(ScreenNow(), {0, 0, 319, 199}, 3), (Box{263, 45, 275, 51}));
-  // The aeroplane's box ends at the track point's x, its belly on the leg's line, then one up.
-  EXPECT_EQ(DiffBox(FirstPosition(), ScreenNow()), (Box{240, 44, 262, 51}));
-  EXPECT_EQ(DiffBox(SecondPosition(), ScreenNow()), (Box{240, 43, 262, 50}));
-  EXPECT_TRUE(TextShown(ScreenNow(), 20, 20, "average  80", 2, 2));
+  EXPECT_EQ(FlightTrack[1], c.track_y);
+  EXPECT_TRUE(TrackFollows(ScreenNow(), {c.start, c.point}));
+  EXPECT_EQ(ColoredBox(ScreenNow(), {0, 0, 319, 199}, 3), c.track);
+  EXPECT_EQ(DiffBox(FirstPosition(), ScreenNow()), c.first);
+  EXPECT_EQ(DiffBox(SecondPosition(), ScreenNow()), c.second);
+  EXPECT_TRUE(TextShown(ScreenNow(), 20, 20, c.heading, 2, 2));
   EXPECT_EQ(GetBkColor(), 1);
 }
 
-TEST_F(RouteMapTest, FirstLegOnCourseIndonesian) {
-  Indonesian = true;
-  ShowLeg(1, 80);
-  EXPECT_EQ(FlightTrack[1], 159);
-  EXPECT_TRUE(TrackFollows(ScreenNow(), {{35, 165}, {47, 159}}));
-  EXPECT_EQ(ColoredBox(ScreenNow(), {0, 0, 319, 199}, 3), (Box{35, 159, 47, 165}));
-  // The box starts 5 pixels right of the track point, the belly one line above it.
-  EXPECT_EQ(DiffBox(FirstPosition(), ScreenNow()), (Box{52, 151, 74, 158}));
-  EXPECT_EQ(DiffBox(SecondPosition(), ScreenNow()), (Box{52, 150, 74, 157}));
-  EXPECT_TRUE(TextShown(ScreenNow(), 20, 20, "rata-rata  80", 2, 2));
-}
+INSTANTIATE_TEST_SUITE_P(
+    OnCourse, FirstLegTest,
+    ::testing::Values(
+        // The aeroplane's box ends at the track point's x, its belly on the leg's line, then one
+        // up.
+        FirstLegCase{false, 51, Point{275, 45}, Point{263, 51}, Box{263, 45, 275, 51},
+                     Box{240, 44, 262, 51}, Box{240, 43, 262, 50}, "average  80"},
+        // The box starts 5 pixels right of the track point, the belly one line above it.
+        FirstLegCase{true, 159, Point{35, 165}, Point{47, 159}, Box{35, 159, 47, 165},
+                     Box{52, 151, 74, 158}, Box{52, 150, 74, 157}, "rata-rata  80"}));
 
 TEST_F(RouteMapTest, TheRouteIsDottedOnePixelInFour) {
   ShowLeg(1, 80);
