@@ -20,6 +20,8 @@ constexpr std::array<int16_t, kRouteLegs + 1> UnshownTrack() {
   return track;
 }
 
+constexpr int16_t kOnCourseAverage = 75;
+
 // The two flights over the same route, in opposite directions.
 struct Flight {
   int plane_record;
@@ -30,14 +32,16 @@ struct Flight {
   int16_t leg_dx, leg_dy;    // one leg along the route
   int16_t plane_x0;          // aeroplane x for leg L is plane_x0 + L * leg_dx
   int16_t plane_lift_px;     // first position: plane_lift_px above the leg's point
+  int16_t arrival_average;   // the least average that arrives at the 20th leg
+  bool closing_frames;       // out of fuel, the closing rectangles come before the final score
 };
 
-constexpr Flight kEnglishFlight{8,   "average ", "off course!", "low fuel! ", 275, 45, -12, 6,
-                                266, 0};
+// The English flight arrives on course (an average of 75 or more), the Indonesian one only above.
+constexpr Flight kEnglishFlight{8, "average ", "off course!", "low fuel! ", 275, 45, -12, 6, 266,
+                                0, 75,         true};
 constexpr Flight kIndonesianFlight{
-    9, "rata-rata ", "DI LUAR JALUR! ", "BAHAN BAKAR SEDIKIT! ", 35, 165, 12, -6, 53, 1};
+    9, "rata-rata ", "DI LUAR JALUR! ", "BAHAN BAKAR SEDIKIT! ", 35, 165, 12, -6, 53, 1, 76, false};
 
-constexpr int16_t kOnCourseAverage = 75;
 constexpr int16_t kOffCourseDrift_px = 10;
 constexpr int16_t kLowFuelAfterLeg = 16;
 constexpr int kBobSteps = 25;
@@ -95,10 +99,10 @@ void BobAeroplane(int16_t x, int16_t first_y) {
   }
 }
 
-[[noreturn]] void EndFlight(bool arrived, bool closing_frames) {
-  if (arrived) Arrive();
+[[noreturn]] void EndFlight(const Flight& flight) {
+  if (AverageScore >= flight.arrival_average) Arrive();
   OutOfFuel();
-  if (closing_frames) ClosingFrames();
+  if (flight.closing_frames) ClosingFrames();
   EndRun();
 }
 
@@ -126,9 +130,7 @@ void ShowRouteMap() {
   BobAeroplane(static_cast<int16_t>(flight.plane_x0 + flight.leg_dx * leg),
                static_cast<int16_t>(leg_y - flight.plane_lift_px));
 
-  if (LegsFlown != kRouteLegs) return;
-  if (Indonesian) EndFlight(AverageScore > kOnCourseAverage, false);
-  EndFlight(AverageScore >= kOnCourseAverage, true);
+  if (LegsFlown == kRouteLegs) EndFlight(flight);
 }
 
 void ResetFlightTrack() {
