@@ -46,11 +46,8 @@ void ShowPrompts(const IntroLayout& layout) {
   OutTextXY(layout.prompt_x, 50, layout.prompt);
   Tone(2000, 50);
   Delay(2000);
-  SetFillStyle(SolidFill, 0);
   Bar(layout.prompt_clear_x1, 44, layout.prompt_clear_x2, 60);
 
-  SetFillStyle(SolidFill, 0);
-  SetColor(3);
   Bar3D(25, 46, 170, 60, layout.box_depth, layout.box_top);
   OutTextXY(30, 50, layout.second_prompt);
   Tone(2400, 50);
@@ -69,16 +66,15 @@ void PreviewLexicon(const IntroLayout& layout) {
   SetFillStyle(SolidFill, 0);
   SetColor(3);
   Bar3D(10, 65, 240, 83, layout.box_depth, layout.box_top);
+  SetTextStyle(DefaultFont, HorizDir, 1);
   CurrentSprite = SpriteTable[kWhaleRecord];
   while (!LexiconFile.Eof()) {
     PreviewLine = LexiconFile.ReadLine(kPreviewCapacity);
     if (LexiconSize < INT16_MAX) ++LexiconSize;
     const int16_t whale_x = WhaleX();
     DrawSprite(whale_x, kWhaleY);
-    SetTextStyle(DefaultFont, HorizDir, 1);
     OutTextXY(30, 70, PreviewLine);
     Tone(600, 30);
-    SetFillStyle(SolidFill, 0);
     Bar(30, 70, 230, 79);
     DrawSprite(whale_x, kWhaleY);
   }
