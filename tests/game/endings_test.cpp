@@ -27,10 +27,6 @@
 namespace gametest {
 namespace {
 
-bool CursorVisible() {
-  return (pc::TheMachine().cursor_type & 0x2000) == 0;
-}
-
 // Rows 1 to 11 and the left half of row 12 are the title's; the rest is blank but for row 14.
 void ExpectFinalScreen(const std::string& score, const std::string& games,
                        const std::string& average) {
@@ -55,7 +51,7 @@ void ExpectFinalScreen(const std::string& score, const std::string& games,
   }
   EXPECT_EQ(band[28], ' ');
   EXPECT_EQ(band[48], ' ');
-  EXPECT_TRUE(CursorVisible());
+  EXPECT_TRUE(CursorShown());
   EXPECT_EQ(TextAttrNow(), 0x0F);
   EXPECT_EQ(pc::TheMachine().mode, pc::VideoMode::kText80);
   EXPECT_FALSE(LexiconFile.IsOpen());
@@ -195,14 +191,32 @@ TEST_F(Endings, EndRunCutsTheAverageToThreeCharacters) {
   ExpectFinalScreen("SCORE   -105", "GAMES   1", "AVERAGE  -10");
 }
 
-TEST_F(Endings, ArriveShowsItsLinesPlaysTheVictoryTuneWithoutSoundAndEnds) {
-  Start(false, false, 5);
+struct ArrivalCase {
+  bool indonesian;
+  const char* lines[3];
+};
+
+void PrintTo(const ArrivalCase& c, std::ostream* out) {
+  *out << (c.indonesian ? "Indonesian" : "English");
+}
+
+class Arrival : public Endings, public ::testing::WithParamInterface<ArrivalCase> {};
+
+TEST_P(Arrival, ArriveShowsItsLines) {
+  Start(GetParam().indonesian, false, 5);
   ClearDevice();  // the route map's screen, in the game
   EXPECT_EQ(Ends(Arrive), 124);
-  EXPECT_TRUE(ShowsText(30, 40, "CONGRATULATIONS!", 3));
-  EXPECT_TRUE(ShowsText(30, 55, "HAVE A GOOD TIME", 3));
-  EXPECT_TRUE(ShowsText(30, 65, "  IN INDONESIA  ", 3));
+  const int line_y[] = {40, 55, 65};
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(ShowsText(30, line_y[i], GetParam().lines[i], 3)) << i;
+}
 
+INSTANTIATE_TEST_SUITE_P(
+    ByLanguage, Arrival,
+    ::testing::Values(ArrivalCase{false,
+                                  {"CONGRATULATIONS!", "HAVE A GOOD TIME", "  IN INDONESIA  "}},
+                      ArrivalCase{true, {"     SELAMAT!", "    BERLIBUR DI", "     AMERIKA "}}));
+
+TEST_F(Endings, ArrivePlaysTheVictoryTuneWithoutSoundAndEnds) {
   Start(true, false);
   GamesPlayed = 20;
   TotalScore = 1500;
@@ -213,15 +227,6 @@ TEST_F(Endings, ArriveShowsItsLinesPlaysTheVictoryTuneWithoutSoundAndEnds) {
                                      [](const pc::SpeakerEvent& e) { return e.freq_hz != 0; });
   EXPECT_GT(sounds, 0u) << "the victory tune sounds without sound";
   ExpectFinalScreen("SKOR   1500", "PERMAINAN 20", "RATA-RATA  75");
-}
-
-TEST_F(Endings, ArriveInIndonesian) {
-  Start(true, false, 5);
-  ClearDevice();
-  EXPECT_EQ(Ends(Arrive), 124);
-  EXPECT_TRUE(ShowsText(30, 40, "     SELAMAT!", 3));
-  EXPECT_TRUE(ShowsText(30, 55, "    BERLIBUR DI", 3));
-  EXPECT_TRUE(ShowsText(30, 65, "     AMERIKA ", 3));
 }
 
 TEST_F(Endings, OutOfFuelSoundsFiftyHertzForTwoSecondsWithoutSoundAndReturns) {
@@ -250,7 +255,7 @@ TEST(QuitRun, EscDuringAGameShowsTheLogoAndEnds) {
   EXPECT_TRUE(std::equal(TitleScreen.begin(), TitleScreen.begin() + 1840, machine.b800.begin()));
   EXPECT_EQ(test::TextRow(12).substr(40), std::string(40, ' '));
   for (int row = 13; row <= 25; ++row) EXPECT_EQ(test::TextRow(row), std::string(80, ' '));
-  EXPECT_TRUE(CursorVisible());
+  EXPECT_TRUE(CursorShown());
   EXPECT_EQ(machine.cursor_row, 12);
   EXPECT_EQ(machine.cursor_column, 0);
   EXPECT_FALSE(LexiconFile.IsOpen());

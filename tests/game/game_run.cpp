@@ -109,6 +109,10 @@ bool RectangleStands(int x1, int y1, int x2, int y2, int color) {
 
 }  // namespace
 
+bool CursorShown() {
+  return (pc::TheMachine().cursor_type & 0x2000) == 0;
+}
+
 bool BoardStands(bool indonesian, bool color) {
   if (pc::TheMachine().mode != pc::VideoMode::kCga320) return false;
   const int ink = color ? 1 : 3;

@@ -82,6 +82,8 @@ class GameRun {
 bool ShowsText(int x, int y, std::string_view text, int color, int scale = 1);
 // Pixels of color in the rectangle, corners included.
 int CountPixels(int x1, int y1, int x2, int y2, int color);
+// Whether the text cursor shows (its hide bit clear).
+bool CursorShown();
 // Whether the empty board's frames, boxes and prompt stand (colours as without colour, or with).
 bool BoardStands(bool indonesian, bool color);
 

@@ -28,10 +28,6 @@ void UseShippedLexicons(const GameRun& run) {
   }
 }
 
-bool Hidden(uint16_t cursor_type) {
-  return (cursor_type & 0x2000) != 0;
-}
-
 TEST(TitleScreen, WaitsForItsKeyWithBothPromptsOnRow25) {
   GameRun run;
   UseShippedLexicons(run);
@@ -39,7 +35,7 @@ TEST(TitleScreen, WaitsForItsKeyWithBothPromptsOnRow25) {
   EXPECT_EQ(outcome.exit_code, 3) << "the empty script is used up at the title's key";
   const pc::Machine& machine = pc::TheMachine();
   EXPECT_EQ(machine.mode, pc::VideoMode::kText80);
-  EXPECT_TRUE(Hidden(machine.cursor_type));
+  EXPECT_FALSE(CursorShown());
   EXPECT_TRUE(std::equal(TitleScreen.begin(), TitleScreen.begin() + 24 * 160, machine.b800.begin()))
       << "rows 1 to 24 are the title screen unchanged";
   std::string row25 = test::TextRow(25);
@@ -200,7 +196,7 @@ TEST_P(MissingLexicon, EndsOnTheBrownScreenWithTheMessageAndTheCursor) {
   EXPECT_EQ(outcome.exit_code, 0);
   const pc::Machine& machine = pc::TheMachine();
   EXPECT_EQ(machine.mode, pc::VideoMode::kText80);
-  EXPECT_FALSE(Hidden(machine.cursor_type));
+  EXPECT_TRUE(CursorShown());
   const std::string& message = GetParam().message;
   EXPECT_EQ(test::TextRow(1).substr(0, message.size()), message);
   EXPECT_EQ(test::TextRow(1).substr(message.size()), std::string(80 - message.size(), ' '));
@@ -295,7 +291,7 @@ TEST(EmptyBoard, TheJudgedScriptReachesItAndEscEndsInTextMode) {
 
   EXPECT_EQ(run.Run("@0 <SPACE>1NN<SPACE><ESC>").exit_code, 0);
   EXPECT_EQ(pc::TheMachine().mode, pc::VideoMode::kText80);
-  EXPECT_FALSE(Hidden(pc::TheMachine().cursor_type));
+  EXPECT_TRUE(CursorShown());
 }
 
 }  // namespace

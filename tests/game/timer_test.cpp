@@ -43,6 +43,15 @@ std::optional<uint64_t> SweepStart(const std::vector<ToneEvent>& tones) {
   return std::nullopt;
 }
 
+// How many sounds the last run started from from_ms on.
+std::size_t SoundsFrom(const GameRun& run, uint64_t from_ms) {
+  std::size_t sounds = 0;
+  for (const pc::SpeakerEvent& event : run.Speaker()) {
+    sounds += event.time_ms >= from_ms && event.freq_hz != 0;
+  }
+  return sounds;
+}
+
 class TimerFixture : public ::testing::Test {
  protected:
   // A run of "CAT" with sound on; keys at times after the board; stopped at stop_after_ms.
@@ -158,11 +167,7 @@ TEST_F(TimerFixture, WithoutSoundTheTimerKeepsItsTimeButIsSilent) {
   run_.Lexicon("engl.lex", std::string("CAT") + kCrLf);
   const uint64_t board_ms = run_.BoardTimeMs(StartKeys());
   run_.Run(StartKeys(), board_ms + kPauseMs + 13 * kCycleMs + 10);
-  std::size_t sounds_after_board = 0;
-  for (const pc::SpeakerEvent& event : run_.Speaker()) {
-    sounds_after_board += event.time_ms >= board_ms && event.freq_hz != 0;
-  }
-  EXPECT_EQ(sounds_after_board, 0u);
+  EXPECT_EQ(SoundsFrom(run_, board_ms), 0u);
   EXPECT_EQ(GamesPlayed, 0) << "the loss comes only now";
   // The loss stays silent and keeps its timing (the falling sweep comes only with sound).
   const uint64_t banner_end_ms =
@@ -172,11 +177,7 @@ TEST_F(TimerFixture, WithoutSoundTheTimerKeepsItsTimeButIsSilent) {
   EXPECT_EQ(WordLength, 3);
   EXPECT_EQ(PointsText, "    0") << "still the lost game";
   EXPECT_TRUE(ShowsText(18, 70, "   0 points", 3));
-  sounds_after_board = 0;
-  for (const pc::SpeakerEvent& event : run_.Speaker()) {
-    sounds_after_board += event.time_ms >= board_ms && event.freq_hz != 0;
-  }
-  EXPECT_EQ(sounds_after_board, 0u);
+  EXPECT_EQ(SoundsFrom(run_, board_ms), 0u);
 }
 
 // Tones of guessing, typed at the board so that the timer's step tones stay out of the way.
