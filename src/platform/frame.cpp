@@ -20,7 +20,6 @@ constexpr int kGlyphWidthPx = 8;
 constexpr int kGlyphHeightPx = 16;
 // The CGA's character cell has 8 scan lines; the BIOS cursor type counts in them.
 constexpr int kCgaCellLines = 8;
-constexpr uint16_t kCursorHiddenBit = 0x2000;
 
 uint32_t Rgb6(int red6, int green6, int blue6) {
   auto to8 = [](int v) { return static_cast<uint32_t>((v << 2) | (v >> 4)); };
@@ -277,9 +276,7 @@ std::string TextDump(const Machine& machine) {
   out.reserve(kTextRows * (kTextColumns * 3 + 1));
   for (int row = 0; row < kTextRows; ++row) {
     for (int column = 0; column < kTextColumns; ++column) {
-      char32_t code_point = kCp437Unicode[machine.b800[(row * kTextColumns + column) * 2]];
-      // A code with no picture of its own still takes its column.
-      AppendUtf8(code_point == 0 ? U' ' : code_point, out);
+      AppendUtf8(kCp437Unicode[machine.b800[(row * kTextColumns + column) * 2]], out);
     }
     out += '\n';
   }

@@ -17,6 +17,9 @@ struct Frame {
   bool operator==(const Frame&) const = default;
 };
 
+// Bit 13 of the BIOS cursor type hides the cursor.
+constexpr uint16_t kCursorHiddenBit = 0x2000;
+
 // The 16 colours of the CGA, as 0x00RRGGBB.
 uint32_t CgaColor(uint8_t index);
 

@@ -12,7 +12,6 @@
 namespace pc {
 namespace {
 
-constexpr uint16_t kCursorHiddenBit = 0x2000;
 constexpr std::size_t kEgaPlaneBytes = 640 / 8 * 350;
 constexpr std::size_t kVgaBytes = 320 * 200;
 
