@@ -15,7 +15,7 @@ namespace pc {
 
 class SpeakerAudio {
  public:
-  static constexpr int kSampleRateHz = 48000;
+  static constexpr int kSampleRateHz = kDefaultSampleRateHz;
   // A power of two: SDL 2.26 overruns its own buffers with other sizes (480 breaks its dummy
   // driver's heap). 512 samples are 10.7 ms.
   static constexpr int kBufferSamples = 512;
