@@ -1,13 +1,13 @@
 // The frame renderer on pixels: text cells with the 8x16 font, blinking and the cursor, the CGA,
 // VGA and EGA modes, the text dump, the incremental redraw, and PNG files read back.
-#include <png.h>
-
+#include <optional>
 #include <random>
 
 #include "platform/fonts.h"
 #include "platform/frame.h"
 #include "platform/machine.h"
 #include "support/test_support.h"
+#include "window/png_read.h"
 
 namespace {
 
@@ -212,17 +212,13 @@ TEST_F(FrameTest, PngHoldsTheFramesPixels) {
   std::string error;
   ASSERT_TRUE(pc::WritePng(frame, path, error)) << error;
 
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
-  image.format = PNG_FORMAT_RGB;
-  ASSERT_EQ(image.width, 3u);
-  ASSERT_EQ(image.height, 2u);
-  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
-  for (std::size_t i = 0; i < frame.pixels.size(); ++i) {
-    uint32_t read = (uint32_t{rgb[i * 3]} << 16) | (uint32_t{rgb[i * 3 + 1]} << 8) | rgb[i * 3 + 2];
-    EXPECT_EQ(read, frame.pixels[i]) << i;
+  std::optional<window_test::Png> png = window_test::ReadPng(path);
+  ASSERT_TRUE(png.has_value());
+  ASSERT_EQ(png->width, 3u);
+  ASSERT_EQ(png->height, 2u);
+  for (unsigned y = 0; y < 2; ++y) {
+    for (unsigned x = 0; x < 3; ++x)
+      EXPECT_EQ(png->At(x, y), PixelAt(frame, x, y)) << x << "," << y;
   }
 
   EXPECT_FALSE(pc::WritePng(frame, dir.path() + "/missing/frame.png", error));

@@ -1,6 +1,5 @@
 // The window host for real: the program runs under its own Xvfb, keys come from xdotool, and
 // screenshots taken with the host's own Ctrl+F5 show what the window shows.
-#include <png.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "support/test_support.h"
+#include "window/png_read.h"
 #include "window/xvfb.h"
 
 namespace {
@@ -23,25 +23,6 @@ namespace {
 using namespace window_test;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-
-struct Png {
-  unsigned width = 0, height = 0;
-  std::vector<uint8_t> rgb;
-  uint32_t At(unsigned x, unsigned y) const {
-    std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
-    return (uint32_t{rgb[i]} << 16) | (uint32_t{rgb[i + 1]} << 8) | rgb[i + 2];
-  }
-};
-
-std::optional<Png> ReadPng(const std::string& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
-  image.format = PNG_FORMAT_RGB;
-  Png png{image.width, image.height, std::vector<uint8_t>(PNG_IMAGE_SIZE(image))};
-  if (!png_image_finish_read(&image, nullptr, png.rgb.data(), 0, nullptr)) return std::nullopt;
-  return png;
-}
 
 class WindowTest : public ::testing::Test {
  protected:
