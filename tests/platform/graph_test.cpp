@@ -139,16 +139,17 @@ TEST_F(GraphTest, BackgroundColourGoesToTheColourRegister) {
   }
 }
 
-struct BarCase {
+// Two corners of a bar or the two ends of a line.
+struct Corners {
   int x1, y1, x2, y2;
 };
 
 TEST_F(GraphTest, BarFillsTheInclusiveRectangleClippedWithoutOutline) {
-  const BarCase cases[] = {{0, 0, 319, 199},     {5, 7, 5, 7},      {3, 10, 4, 12},
+  const Corners cases[] = {{0, 0, 319, 199},     {5, 7, 5, 7},      {3, 10, 4, 12},
                            {1, 1, 2, 2},         {12, 3, 8, 1},     {-5, -5, 3, 3},
                            {310, 190, 400, 300}, {17, 40, 250, 41}, {4, 0, 11, 0},
                            {-9, 50, -1, 60},     {0, 199, 319, 250}};
-  for (const BarCase& c : cases) {
+  for (const Corners& c : cases) {
     FillScreen(1);
     SetColor(3);
     SetFillStyle(SolidFill, 2);
@@ -252,15 +253,11 @@ TEST_F(GraphTest, Bar3DWithoutDepthIsAnOutlinedBar) {
   }));
 }
 
-struct LineCase {
-  int x1, y1, x2, y2;
-};
-
 TEST_F(GraphTest, SolidLinesIncludeBothEndsAndStepOnePixelAtATime) {
-  const LineCase cases[] = {{0, 0, 10, 0},     {5, 5, 5, 5},       {10, 20, 13, 60},
-                            {300, 10, 20, 40}, {35, 165, 275, 45}, {50, 50, 40, 50},
-                            {7, 190, 7, 150},  {0, 0, 199, 199}};
-  for (const LineCase& c : cases) {
+  const Corners cases[] = {{0, 0, 10, 0},     {5, 5, 5, 5},       {10, 20, 13, 60},
+                           {300, 10, 20, 40}, {35, 165, 275, 45}, {50, 50, 40, 50},
+                           {7, 190, 7, 150},  {0, 0, 199, 199}};
+  for (const Corners& c : cases) {
     ClearDevice();
     Line(c.x1, c.y1, c.x2, c.y2);
     const int dx = std::abs(c.x2 - c.x1);
