@@ -65,31 +65,39 @@ TEST_F(IntroTest, AnEmptyLexiconShowsNoEntry) {
   EXPECT_EQ(host_.Tones(), tones);
 }
 
-TEST_F(IntroTest, PromptsStandInTheirBoxes) {
-  for (bool indonesian : {false, true}) {
-    Indonesian = indonesian;
-    host_.shots.clear();
-    ClearDevice();
-    RunIntro("CAT\r\n");
-    const Screen& first = *host_.ShotsAt(2000).at(0);
-    const Screen& second = *host_.ShotsAt(2400).at(0);
-    if (indonesian) {
-      EXPECT_TRUE(TextShown(first, 26, 50, "Siap Untuk Bermain Zirkopan ?", 1, 3));
-      EXPECT_EQ(ColoredBox(first, {0, 0, 319, 100}), (Box{23, 44, 266, 60}));
-      EXPECT_TRUE(TextShown(second, 30, 50, "Lihat Baik-Baik \x19", 1, 3));
-      EXPECT_EQ(ColoredBox(second, {0, 0, 319, 100}), (Box{25, 46, 170, 60}));
-    } else {
-      // Boxes with a 3D edge one pixel deep, top on.
-      EXPECT_TRUE(TextShown(first, 30, 50, "READY TO PLAY ZIRKOPAN ?", 1, 3));
-      EXPECT_EQ(ColoredBox(first, {0, 0, 319, 100}), (Box{25, 43, 231, 60}));
-      EXPECT_TRUE(TextShown(second, 30, 50, "WATCH CAREFULLY \x19", 1, 3));
-      EXPECT_EQ(ColoredBox(second, {0, 0, 319, 100}), (Box{25, 43, 231, 60}));
-    }
-    const Screen& preview = *host_.ShotsAt(600).at(0);
-    EXPECT_EQ(ColoredBox(preview, {0, 62, 319, 90}),
-              indonesian ? (Box{10, 65, 240, 83}) : (Box{10, 64, 241, 83}));
-  }
+struct PromptCase {
+  bool indonesian;
+  const char* first;
+  int first_x;
+  Box first_box;
+  const char* second;
+  Box second_box, preview_box;
+};
+
+class PromptTest : public IntroTest, public ::testing::WithParamInterface<PromptCase> {};
+
+TEST_P(PromptTest, PromptsStandInTheirBoxes) {
+  const PromptCase& c = GetParam();
+  Indonesian = c.indonesian;
+  RunIntro("CAT\r\n");
+  const Screen& first = *host_.ShotsAt(2000).at(0);
+  const Screen& second = *host_.ShotsAt(2400).at(0);
+  EXPECT_TRUE(TextShown(first, c.first_x, 50, c.first, 1, 3));
+  EXPECT_EQ(ColoredBox(first, {0, 0, 319, 100}), c.first_box);
+  EXPECT_TRUE(TextShown(second, 30, 50, c.second, 1, 3));
+  EXPECT_EQ(ColoredBox(second, {0, 0, 319, 100}), c.second_box);
+  const Screen& preview = *host_.ShotsAt(600).at(0);
+  EXPECT_EQ(ColoredBox(preview, {0, 62, 319, 90}), c.preview_box);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, PromptTest,
+    ::testing::Values(
+        // Boxes with a 3D edge one pixel deep, top on.
+        PromptCase{false, "READY TO PLAY ZIRKOPAN ?", 30, Box{25, 43, 231, 60},
+                   "WATCH CAREFULLY \x19", Box{25, 43, 231, 60}, Box{10, 64, 241, 83}},
+        PromptCase{true, "Siap Untuk Bermain Zirkopan ?", 26, Box{23, 44, 266, 60},
+                   "Lihat Baik-Baik \x19", Box{25, 46, 170, 60}, Box{10, 65, 240, 83}}));
 
 struct FlightCase {
   bool indonesian;
