@@ -1,6 +1,7 @@
 // Build-time packer of the title screen: reads the editable art (a UTF-8 character grid, a grid of
 // colour keys and their legend) and writes the 4000 bytes of TitleScreen as a C++ definition.
 // Usage: title_pack ART_FILE OUTPUT_CPP
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -13,46 +14,19 @@
 #include <string_view>
 #include <vector>
 
+#include "art_text.h"
+#include "platform/fonts.h"
+
 namespace {
 
 constexpr int kColumns = 80;
 constexpr int kRows = 25;
 
-// Code page 437 as Unicode: the glyphs of codes 1 to 31 and 127, then codes 128 to 255.
-constexpr std::u32string_view kLowGlyphs =
-    U"\u263A\u263B\u2665\u2666\u2663\u2660\u2022\u25D8\u25CB\u25D9\u2642\u2640\u266A\u266B\u263C"
-    U"\u25BA\u25C4\u2195\u203C\u00B6\u00A7\u25AC\u21A8\u2191\u2193\u2192\u2190\u221F\u2194\u25B2"
-    U"\u25BC";
-constexpr char32_t kHouseGlyph = U'\u2302';
-constexpr std::u32string_view kHighGlyphs =
-    U"\u00C7\u00FC\u00E9\u00E2\u00E4\u00E0\u00E5\u00E7\u00EA\u00EB\u00E8\u00EF\u00EE\u00EC\u00C4"
-    U"\u00C5"
-    U"\u00C9\u00E6\u00C6\u00F4\u00F6\u00F2\u00FB\u00F9\u00FF\u00D6\u00DC\u00A2\u00A3\u00A5\u20A7"
-    U"\u0192"
-    U"\u00E1\u00ED\u00F3\u00FA\u00F1\u00D1\u00AA\u00BA\u00BF\u2310\u00AC\u00BD\u00BC\u00A1\u00AB"
-    U"\u00BB"
-    U"\u2591\u2592\u2593\u2502\u2524\u2561\u2562\u2556\u2555\u2563\u2551\u2557\u255D\u255C\u255B"
-    U"\u2510"
-    U"\u2514\u2534\u252C\u251C\u2500\u253C\u255E\u255F\u255A\u2554\u2569\u2566\u2560\u2550\u256C"
-    U"\u2567"
-    U"\u2568\u2564\u2565\u2559\u2558\u2552\u2553\u256B\u256A\u2518\u250C\u2588\u2584\u258C\u2590"
-    U"\u2580"
-    U"\u03B1\u00DF\u0393\u03C0\u03A3\u03C3\u00B5\u03C4\u03A6\u0398\u03A9\u03B4\u221E\u03C6\u03B5"
-    U"\u2229"
-    U"\u2261\u00B1\u2265\u2264\u2320\u2321\u00F7\u2248\u00B0\u2219\u00B7\u221A\u207F\u00B2\u25A0"
-    U"\u00A0";
-static_assert(kLowGlyphs.size() == 31 && kHighGlyphs.size() == 128);
-
+// The code the text screen shows as glyph; a space is 20 hex, never the blank code 0.
 std::optional<uint8_t> Cp437Code(char32_t glyph) {
-  if (glyph >= 0x20 && glyph < 0x7F) return static_cast<uint8_t>(glyph);
-  if (glyph == kHouseGlyph) return 0x7F;
-  if (auto at = kLowGlyphs.find(glyph); at != std::u32string_view::npos) {
-    return static_cast<uint8_t>(at + 1);
-  }
-  if (auto at = kHighGlyphs.find(glyph); at != std::u32string_view::npos) {
-    return static_cast<uint8_t>(at + 0x80);
-  }
-  return std::nullopt;
+  const auto found = std::find(pc::kCp437Unicode.begin() + 1, pc::kCp437Unicode.end(), glyph);
+  if (found == pc::kCp437Unicode.end()) return std::nullopt;
+  return static_cast<uint8_t>(found - pc::kCp437Unicode.begin());
 }
 
 struct ArtError {
@@ -236,24 +210,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: title_pack ART_FILE OUTPUT_CPP\n");
     return 2;
   }
-  std::ifstream in(argv[1], std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "title_pack: cannot read %s\n", argv[1]);
-    return 1;
-  }
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  Art art;
+  Art title;
   try {
-    art = ArtReader(std::move(lines)).Read();
+    title = ArtReader(art::ReadLines(argv[1])).Read();
+  } catch (const std::runtime_error& fault) {
+    std::fprintf(stderr, "title_pack: %s\n", fault.what());
+    return 1;
   } catch (const ArtError& error) {
     std::fprintf(stderr, "%s:%d: %s\n", argv[1], error.line, error.message.c_str());
     return 1;
   }
-  const std::string text = CppDefinition(art, std::filesystem::path(argv[1]).filename().string());
+  const std::string text = CppDefinition(title, std::filesystem::path(argv[1]).filename().string());
   std::ofstream out(argv[2], std::ios::binary);
   out << text;
   if (!out) {
