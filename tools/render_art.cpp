@@ -1,9 +1,6 @@
 // Renders the game's pictures and sprites to PNG so they can be looked at: the stored map or
 // tree (decoded by the game's own picture display), the stored sprite table, any four-colour PCX
 // file, or the editable art text in art/ before it is built.
-#include <png.h>
-
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -13,25 +10,15 @@
 #include "art_text.h"
 #include "picture/pcx.h"
 #include "picture/pictures.h"
+#include "platform/frame.h"
 #include "platform/machine.h"
 #include "presentation/sprite.h"
 
 namespace {
 
-struct Rgb {
-  uint8_t r, g, b;
-};
-
-// The sixteen colours the CGA can show for colour 0, and the game's palette for 1 to 3.
-constexpr Rgb kCgaColours[16] = {
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF}};
-constexpr Rgb kGreen{0x00, 0xAA, 0x00};
-constexpr Rgb kRed{0xAA, 0x00, 0x00};
-constexpr Rgb kBrown{0xAA, 0x55, 0x00};
-constexpr Rgb kGap{0x80, 0x80, 0x80};
+// The CGA colours of the game's palette for 1 to 3: green, red, brown (0 shows the background).
+constexpr uint8_t kPaletteColours[4] = {0, 2, 4, 6};
+constexpr uint32_t kGap = 0x808080;
 constexpr int kSheetGapPx = 2;
 
 struct Options {
@@ -79,61 +66,48 @@ art::Pixels SpriteRecordPixels(const Sprite& sprite) {
   return pixels;
 }
 
+// Draws pixels at (left_px, top_px) of image, in the CGA colours of background and the palette.
+void PutPixels(const art::Pixels& pixels, uint8_t background, int left_px, int top_px,
+               pc::Frame& image) {
+  for (int y = 0; y < pixels.height_px; ++y) {
+    for (int x = 0; x < pixels.width_px; ++x) {
+      const uint8_t colour = pixels.At(x, y);
+      image.pixels[static_cast<size_t>(top_px + y) * image.width_px + left_px + x] =
+          pc::CgaColor(colour == 0 ? background : kPaletteColours[colour]);
+    }
+  }
+}
+
 // The ten sprites side by side, a grey gap between them.
-std::vector<std::vector<Rgb>> SheetImage(const std::vector<art::Pixels>& sprites, Rgb background) {
+pc::Frame SheetImage(const std::vector<art::Pixels>& sprites, uint8_t background) {
   const int width_px =
       static_cast<int>(sprites.size()) * (art::kSpriteWidthPx + kSheetGapPx) + kSheetGapPx;
   const int height_px = art::kSpriteHeightPx + 2 * kSheetGapPx;
-  std::vector<std::vector<Rgb>> image(height_px, std::vector<Rgb>(width_px, kGap));
-  const Rgb colours[4] = {background, kGreen, kRed, kBrown};
+  pc::Frame image{width_px, height_px, std::vector<uint32_t>(width_px * height_px, kGap)};
   for (size_t n = 0; n < sprites.size(); ++n) {
     const int left_px = kSheetGapPx + static_cast<int>(n) * (art::kSpriteWidthPx + kSheetGapPx);
-    for (int y = 0; y < art::kSpriteHeightPx; ++y) {
-      for (int x = 0; x < art::kSpriteWidthPx; ++x) {
-        image[kSheetGapPx + y][left_px + x] = colours[sprites[n].At(x, y)];
-      }
-    }
+    PutPixels(sprites[n], background, left_px, kSheetGapPx, image);
   }
   return image;
 }
 
-std::vector<std::vector<Rgb>> PictureImage(const art::Pixels& pixels, Rgb background) {
-  const Rgb colours[4] = {background, kGreen, kRed, kBrown};
-  std::vector<std::vector<Rgb>> image(pixels.height_px, std::vector<Rgb>(pixels.width_px));
-  for (int y = 0; y < pixels.height_px; ++y) {
-    for (int x = 0; x < pixels.width_px; ++x) image[y][x] = colours[pixels.At(x, y)];
-  }
+pc::Frame PictureImage(const art::Pixels& pixels, uint8_t background) {
+  pc::Frame image{pixels.width_px, pixels.height_px,
+                  std::vector<uint32_t>(pixels.width_px * pixels.height_px)};
+  PutPixels(pixels, background, 0, 0, image);
   return image;
 }
 
-void WritePng(const std::string& path, const std::vector<std::vector<Rgb>>& image, int scale) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) throw std::runtime_error("cannot write " + path);
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    throw std::runtime_error("libpng failed writing " + path);
-  }
-  const int width_px = static_cast<int>(image[0].size()) * scale;
-  png_init_io(png, file);
-  png_set_IHDR(png, info, width_px, static_cast<int>(image.size()) * scale, 8, PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<uint8_t> row(static_cast<size_t>(width_px) * 3);
-  for (const std::vector<Rgb>& line : image) {
-    for (size_t x = 0; x < line.size() * scale; ++x) {
-      const Rgb& colour = line[x / scale];
-      row[3 * x] = colour.r;
-      row[3 * x + 1] = colour.g;
-      row[3 * x + 2] = colour.b;
+// Every pixel as a square of scale by scale pixels.
+pc::Frame Scaled(const pc::Frame& image, int scale) {
+  pc::Frame scaled{image.width_px * scale, image.height_px * scale, {}};
+  scaled.pixels.reserve(static_cast<size_t>(scaled.width_px) * scaled.height_px);
+  for (int y = 0; y < scaled.height_px; ++y) {
+    for (int x = 0; x < scaled.width_px; ++x) {
+      scaled.pixels.push_back(image.pixels[(y / scale) * image.width_px + x / scale]);
     }
-    for (int k = 0; k < scale; ++k) png_write_row(png, row.data());
   }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  std::fclose(file);
+  return scaled;
 }
 
 bool EndsWith(const std::string& text, const std::string& end) {
@@ -147,8 +121,8 @@ bool IsSpriteSheetText(const std::string& path) {
   return false;
 }
 
-std::vector<std::vector<Rgb>> Render(const Options& options, int& scale) {
-  const Rgb background = kCgaColours[options.background];
+pc::Frame Render(const Options& options, int& scale) {
+  const auto background = static_cast<uint8_t>(options.background);
   const bool sprites = options.what == "sprites" ||
                        (EndsWith(options.what, ".txt") && IsSpriteSheetText(options.what));
   if (scale == 0) scale = sprites ? 8 : 3;
@@ -197,8 +171,11 @@ int main(int argc, char** argv) {
   options.png_path = names[1];
   try {
     int scale = options.scale;
-    const std::vector<std::vector<Rgb>> image = Render(options, scale);
-    WritePng(options.png_path, image, scale);
+    const pc::Frame image = Render(options, scale);
+    std::string error;
+    if (!pc::WritePng(Scaled(image, scale), options.png_path, error)) {
+      throw std::runtime_error(error);
+    }
   } catch (const std::exception& fault) {
     std::cerr << "render_art: " << fault.what() << "\n";
     return 1;
