@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,25 +20,6 @@ namespace {
 
 constexpr char kToBoard[] = "@0 <SPACE>1NN<SPACE>";
 
-// The headless host, doing something to the lexicon once the clock has passed a moment.
-class MeddlingHost : public pc::HeadlessHost {
- public:
-  MeddlingHost(pc::HeadlessOptions options, uint64_t at_ms, std::function<void()> meddle)
-      : pc::HeadlessHost(std::move(options)), at_ms_(at_ms), meddle_(std::move(meddle)) {}
-
-  void AdvanceTo(pc::Machine& machine, uint64_t deadline_ms) override {
-    pc::HeadlessHost::AdvanceTo(machine, deadline_ms);
-    if (meddle_ && machine.now_ms >= at_ms_) {
-      meddle_();
-      meddle_ = nullptr;
-    }
-  }
-
- private:
-  uint64_t at_ms_;
-  std::function<void()> meddle_;
-};
-
 class BadLexicon : public ::testing::Test {
  protected:
   std::string Lexicon() const { return dir_.path() + "/engl.lex"; }
@@ -47,12 +29,13 @@ class BadLexicon : public ::testing::Test {
     pc::HeadlessOptions options;
     options.keys = test::Keys(script);
     options.max_time_ms = max_time_ms;
-    host_ = std::make_unique<MeddlingHost>(std::move(options), meddle_at_ms, std::move(meddle));
+    host_ =
+        std::make_unique<test::MeddlingHost>(std::move(options), meddle_at_ms, std::move(meddle));
     return app::RunProgram(*host_, dir_.path(), 12 * 3600);
   }
 
   test::TempDir dir_;
-  std::unique_ptr<MeddlingHost> host_;
+  std::unique_ptr<test::MeddlingHost> host_;
 };
 
 struct ContentCase {
@@ -63,31 +46,6 @@ struct ContentCase {
 
 void PrintTo(const ContentCase& c, std::ostream* out) {
   *out << c.name;
-}
-
-std::string BinaryBytes() {
-  std::string bytes;
-  uint32_t state = 12345;
-  for (int i = 0; i < 20000; ++i) {
-    state = state * 1103515245u + 12345u;
-    bytes.push_back(static_cast<char>(state >> 16));
-  }
-  return bytes;
-}
-
-// Entries counted as the reader counts them: CR ends, an LF after it belongs to the line end.
-int16_t CountEntries(const std::string& bytes) {
-  std::size_t end = bytes.find('\x1A');
-  std::string data = bytes.substr(0, end);
-  int16_t count = 0;
-  for (std::size_t pos = 0; pos < data.size();) {
-    std::size_t cr = data.find('\r', pos);
-    ++count;
-    if (cr == std::string::npos) break;
-    pos = cr + 1;
-    if (pos < data.size() && data[pos] == '\n') ++pos;
-  }
-  return count;
 }
 
 std::string ManyEntries(int count) {
@@ -114,7 +72,8 @@ TEST_P(BadContent, IsReadAsTheFormatSaysAndPlaysToTheEnd) {
 INSTANTIATE_TEST_SUITE_P(
     Files, BadContent,
     ::testing::Values(ContentCase{"Empty", "", 0},
-                      ContentCase{"Binary", BinaryBytes(), CountEntries(BinaryBytes())},
+                      ContentCase{"Binary", test::NoiseBytes(20000),
+                                  test::LexiconEntries(test::NoiseBytes(20000))},
                       ContentCase{"NulBytes", std::string("\0\0\0\r\nC\0T\r\n\0", 11), 3},
                       ContentCase{"HighBytes", "\xC9T\xC9\r\n\xFF\xFE\x80\r\n", 2},
                       ContentCase{"OneHugeLine", std::string(2000000, 'A'), 1},

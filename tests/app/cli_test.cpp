@@ -6,8 +6,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,11 +13,6 @@
 #include "support/test_support.h"
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
@@ -47,8 +40,8 @@ class Cli : public ::testing::Test {
     std::string command =
         "cd '" + dir_.path() + "' && '" ZIRKOPAN_BINARY "' " + args + " >out.txt 2>err.txt";
     int status = std::system(command.c_str());
-    out_ = ReadFile(Path("out.txt"));
-    err_ = ReadFile(Path("err.txt"));
+    out_ = test::ReadFile(Path("out.txt"));
+    err_ = test::ReadFile(Path("err.txt"));
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
@@ -84,7 +77,7 @@ TEST_F(Cli, AScriptUsedUpWhileTheGameWaitsEndsWithCode3) {
 TEST_F(Cli, MaxTimeEndsWithCode124) {
   EXPECT_EQ(Headless(kToBoard, "--max-time 20000 --text end:t.txt"), 124);
   EXPECT_FALSE(err_.empty());
-  EXPECT_EQ(ReadFile(Path("t.txt")), "graphics mode\n");
+  EXPECT_EQ(test::ReadFile(Path("t.txt")), "graphics mode\n");
 }
 
 TEST_F(Cli, TheGamesEndingsExitWithZero) {
@@ -94,18 +87,18 @@ TEST_F(Cli, TheGamesEndingsExitWithZero) {
 
 TEST_F(Cli, TextDumpIs25LinesOf80Characters) {
   ASSERT_EQ(Headless(kToBoard, "--text end:end.txt --text 50:title.txt"), 0);
-  std::vector<std::string> lines = SplitLines(ReadFile(Path("end.txt")));
+  std::vector<std::string> lines = SplitLines(test::ReadFile(Path("end.txt")));
   ASSERT_EQ(lines.size(), 25u);
   for (const std::string& line : lines) EXPECT_EQ(CodePoints(line), 80u) << line;
   EXPECT_EQ(lines[13].substr(10, 12), "SCORE      0");
   EXPECT_EQ(lines[13].substr(34, 9), "GAMES  66");
   EXPECT_EQ(lines[13].substr(57, 12), "AVERAGE    0");
-  std::vector<std::string> title = SplitLines(ReadFile(Path("title.txt")));
+  std::vector<std::string> title = SplitLines(test::ReadFile(Path("title.txt")));
   ASSERT_EQ(title.size(), 25u);
   EXPECT_NE(title[12].find("■"), std::string::npos) << "code FE hex as UTF-8";
   // At the end of a script used up at the title's key, both prompts stand on row 25.
   ASSERT_EQ(Headless("", "--text end:wait.txt"), 3);
-  std::vector<std::string> waiting = SplitLines(ReadFile(Path("wait.txt")));
+  std::vector<std::string> waiting = SplitLines(test::ReadFile(Path("wait.txt")));
   ASSERT_EQ(waiting.size(), 25u);
   EXPECT_EQ(waiting[24].substr(8, 16), "press any key...");
   EXPECT_EQ(waiting[24].substr(44, 25), "tekan sembarang tombol...");
@@ -113,7 +106,7 @@ TEST_F(Cli, TextDumpIs25LinesOf80Characters) {
 
 TEST_F(Cli, CellsDumpIsTheTextPagesFourThousandBytes) {
   ASSERT_EQ(Headless(kToBoard, "--cells end:cells.bin"), 0);
-  std::string cells = ReadFile(Path("cells.bin"));
+  std::string cells = test::ReadFile(Path("cells.bin"));
   ASSERT_EQ(cells.size(), 4000u);
   const std::size_t column_29 = (13 * 80 + 28) * 2;
   EXPECT_EQ(cells[column_29], ' ');
@@ -123,7 +116,7 @@ TEST_F(Cli, CellsDumpIsTheTextPagesFourThousandBytes) {
 
 TEST_F(Cli, SpeakerLogHasOneLinePerCall) {
   ASSERT_EQ(Headless("@0 <SPACE>1NN<SPACE><ESC>\n", "--speaker-log log.txt"), 0);
-  std::vector<std::string> lines = SplitLines(ReadFile(Path("log.txt")));
+  std::vector<std::string> lines = SplitLines(test::ReadFile(Path("log.txt")));
   ASSERT_GE(lines.size(), 4u);
   EXPECT_EQ(lines[0], "0 sound 1000");
   EXPECT_EQ(lines[1], "100 nosound");
@@ -145,7 +138,7 @@ TEST_F(Cli, ScreenshotsArePngsOfTheModesSize) {
   ASSERT_EQ(Headless(kToBoard, "--screenshot 50:title.png --screenshot 20000:board.png"), 0);
   for (const auto& [name, width, height] :
        {std::tuple{"title.png", 640, 400}, std::tuple{"board.png", 320, 200}}) {
-    std::string png = ReadFile(Path(name));
+    std::string png = test::ReadFile(Path(name));
     ASSERT_GE(png.size(), 24u) << name;
     EXPECT_EQ(png.substr(1, 3), "PNG");
     auto number = [&](std::size_t at) {

@@ -4,6 +4,7 @@
 // build, which runs this table too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -23,25 +24,6 @@ namespace fs = std::filesystem;
 // After the start keys the game reads Q and X (misses for the words below) and then ESC; keys
 // typed at once wait in the keyboard buffer through the start-up and the intro.
 const std::string kQuitScript = "@0 <SPACE>1NN<SPACE>QX<ESC>\n";
-
-// A headless host that removes a file once the clock has passed a moment.
-class RemovingHost : public pc::HeadlessHost {
- public:
-  RemovingHost(pc::HeadlessOptions options, std::optional<uint64_t> remove_at_ms, fs::path file)
-      : pc::HeadlessHost(std::move(options)), remove_at_ms_(remove_at_ms), file_(std::move(file)) {}
-  void AdvanceTo(pc::Machine& machine, uint64_t deadline_ms) override {
-    pc::HeadlessHost::AdvanceTo(machine, deadline_ms);
-    if (remove_at_ms_ && machine.now_ms >= *remove_at_ms_) {
-      std::error_code ec;
-      fs::remove(file_, ec);
-      remove_at_ms_.reset();
-    }
-  }
-
- private:
-  std::optional<uint64_t> remove_at_ms_;
-  fs::path file_;
-};
 
 enum class Runner { kInProcess, kBinaryWithoutHeadless };
 
@@ -79,28 +61,11 @@ std::string Repeated(const std::string& piece, int times) {
   return text;
 }
 
+// Noise without the end-of-file byte 26, so that every byte of it is read.
 std::string BinaryNoise() {
-  std::string bytes;
-  uint32_t state = 12345;
-  for (int i = 0; i < 4096; ++i) {
-    state = state * 1103515245u + 12345u;
-    uint8_t byte = static_cast<uint8_t>(state >> 16);
-    bytes.push_back(static_cast<char>(byte == 26 ? 27 : byte));  // no early end of file
-  }
+  std::string bytes = test::NoiseBytes(4096);
+  std::replace(bytes.begin(), bytes.end(), '\x1A', '\x1B');
   return bytes;
-}
-
-// The number of carriage returns not followed by the end: the entries of a file without 26.
-int EntriesOf(const std::string& bytes) {
-  if (bytes.empty()) return 0;
-  int entries = 0;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] != '\r') continue;
-    ++entries;
-    if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    if (i + 1 == bytes.size()) return entries;
-  }
-  return entries + 1;
 }
 
 // Ten thousand digit keys in one second during the intro: the buffer keeps the first 15, a digit
@@ -135,7 +100,7 @@ const std::vector<BadInput>& Cases() {
       c.games_played = 0;
     }
     const std::string noise = BinaryNoise();
-    add("BinaryLexicon", Lexicon(noise)).lexicon_size = EntriesOf(noise);
+    add("BinaryLexicon", Lexicon(noise)).lexicon_size = test::LexiconEntries(noise);
     add("NulBytes", Lexicon(std::string("C\0T\r\n\0\0\r\nDOG\r\n", 13))).lexicon_size = 3;
     add("BytesAbove127", Lexicon("\xC9T\xC9\r\n\xFF\xFE\x80\r\n")).lexicon_size = 2;
     {
@@ -239,8 +204,15 @@ TEST_P(BadInputs, EndAsStatedAndWriteNothing) {
   } else {
     pc::HeadlessOptions options;
     options.keys = test::Keys(input.script);
-    RemovingHost host(std::move(options), input.remove_lexicon_at_ms,
-                      fs::path(folder.play()) / "engl.lex");
+    std::function<void()> remove_lexicon;
+    if (input.remove_lexicon_at_ms) {
+      remove_lexicon = [lexicon = fs::path(folder.play()) / "engl.lex"] {
+        std::error_code ec;
+        fs::remove(lexicon, ec);
+      };
+    }
+    test::MeddlingHost host(std::move(options), input.remove_lexicon_at_ms.value_or(0),
+                            std::move(remove_lexicon));
     app::RunOutcome outcome = app::RunProgram(host, folder.play(), 12 * 3600);
     exit_code = outcome.exit_code;
     message = outcome.message;

@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace proof {
@@ -68,8 +67,8 @@ BinaryRun ProgramFolder::RunHeadless(const std::string& script,
   std::filesystem::remove(work + "/end.txt", ec);
   std::filesystem::remove(work + "/speaker.log", ec);
   BinaryRun run = RunCommand("", options);
-  run.end_text = ReadFile(work + "/end.txt");
-  run.speaker_log = ReadFile(work + "/speaker.log");
+  run.end_text = test::ReadFile(work + "/end.txt");
+  run.speaker_log = test::ReadFile(work + "/speaker.log");
   return run;
 }
 
@@ -97,13 +96,6 @@ std::map<std::string, int64_t> ProgramFolder::Listing() const {
     }
   }
   return entries;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 int TonesOf(const std::string& speaker_log, int freq_hz) {

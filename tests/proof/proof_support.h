@@ -50,7 +50,6 @@ class ProgramFolder {
   test::TempDir work_;
 };
 
-std::string ReadFile(const std::string& path);
 // Number of speaker-log lines that start a tone of freq_hz.
 int TonesOf(const std::string& speaker_log, int freq_hz);
 // The time of the last speaker-log line and whether it silenced the speaker.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "platform/crt.h"
 
@@ -31,6 +32,18 @@ Headless::~Headless() {
   if (pc::TheMachine().host == host_.get()) pc::TheMachine().host = nullptr;
 }
 
+MeddlingHost::MeddlingHost(pc::HeadlessOptions options, uint64_t at_ms,
+                           std::function<void()> meddle)
+    : pc::HeadlessHost(std::move(options)), at_ms_(at_ms), meddle_(std::move(meddle)) {}
+
+void MeddlingHost::AdvanceTo(pc::Machine& machine, uint64_t deadline_ms) {
+  pc::HeadlessHost::AdvanceTo(machine, deadline_ms);
+  if (meddle_ && machine.now_ms >= at_ms_) {
+    meddle_();
+    meddle_ = nullptr;
+  }
+}
+
 std::string TextRow(int row) {
   std::string text;
   const auto& page = pc::TheMachine().b800;
@@ -43,6 +56,35 @@ std::string TextRow(int row) {
 
 uint8_t AttrAt(int row, int column) {
   return pc::TheMachine().b800[static_cast<std::size_t>(((row - 1) * 80 + column - 1) * 2 + 1)];
+}
+
+std::string NoiseBytes(std::size_t count) {
+  std::string bytes;
+  bytes.reserve(count);
+  uint32_t state = 12345;
+  for (std::size_t i = 0; i < count; ++i) {
+    state = state * 1103515245u + 12345u;
+    bytes.push_back(static_cast<char>(state >> 16));
+  }
+  return bytes;
+}
+
+int16_t LexiconEntries(std::string_view bytes) {
+  const std::string_view data = bytes.substr(0, bytes.find('\x1A'));
+  int16_t count = 0;
+  for (std::size_t pos = 0; pos < data.size();) {
+    const std::size_t cr = data.find('\r', pos);
+    ++count;
+    if (cr == std::string_view::npos) break;
+    pos = cr + 1;
+    if (pos < data.size() && data[pos] == '\n') ++pos;
+  }
+  return count;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 TempDir::TempDir() {

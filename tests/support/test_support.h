@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +32,18 @@ class Headless {
   std::unique_ptr<pc::HeadlessHost> host_;
 };
 
+// The headless host that does something once, as soon as the clock has passed at_ms: to change
+// the world under a running game (a lexicon removed, replaced or cut short).
+class MeddlingHost : public pc::HeadlessHost {
+ public:
+  MeddlingHost(pc::HeadlessOptions options, uint64_t at_ms, std::function<void()> meddle);
+  void AdvanceTo(pc::Machine& machine, uint64_t deadline_ms) override;
+
+ private:
+  uint64_t at_ms_;
+  std::function<void()> meddle_;
+};
+
 // gtest fixture with a fresh headless machine and no keys.
 class MachineTest : public ::testing::Test {
  protected:
@@ -40,6 +54,13 @@ class MachineTest : public ::testing::Test {
 std::string TextRow(int row);
 // The attribute of the cell at (row, column), both from 1.
 uint8_t AttrAt(int row, int column);
+// count bytes of a fixed pseudo-random sequence: the same noise in every run.
+std::string NoiseBytes(std::size_t count);
+// The entries of a lexicon as its reader counts them: a CR ends one, an LF after it belongs to
+// the line's end, a byte 26 ends the file, and a last line without CR counts too.
+int16_t LexiconEntries(std::string_view bytes);
+// The whole file as bytes; empty when it cannot be read.
+std::string ReadFile(const std::string& path);
 // A temporary folder, removed with the object.
 class TempDir {
  public:
