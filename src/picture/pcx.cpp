@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <span>
 
 #include "platform/machine.h"
 
@@ -143,15 +144,8 @@ void WritePlaneLine(int plane, uint64_t destination, const uint8_t* source, int 
   machine.ega_map_mask = enabled;
 }
 
-void FillLinear(uint64_t offset, int count, uint8_t value) {
-  auto& memory = pc::TheMachine().vga_linear;
-  if (offset >= memory.size()) return;
-  const uint64_t end = std::min<uint64_t>(offset + count, memory.size());
-  std::fill(memory.begin() + offset, memory.begin() + end, value);
-}
-
-void FillCga(uint64_t offset, int count, uint8_t value) {
-  auto& memory = pc::TheMachine().b800;
+// Whatever would pass the end of the memory is dropped.
+void FillClipped(std::span<uint8_t> memory, uint64_t offset, int count, uint8_t value) {
   if (offset >= memory.size()) return;
   const uint64_t end = std::min<uint64_t>(offset + count, memory.size());
   std::fill(memory.begin() + offset, memory.begin() + end, value);
@@ -161,7 +155,7 @@ void DecodeLinear256(Source& source) {
   uint64_t x = 0;
   while (source.bytes_left > 0) {
     const Run run = FetchRun(source);
-    FillLinear(x, run.count, run.value);
+    FillClipped(pc::TheMachine().vga_linear, x, run.count, run.value);
     x += run.count;
   }
 }
@@ -177,7 +171,7 @@ void DecodeCga4(Source& source) {
     Run run = FetchRun(source);
     while (run.count > 0) {
       const int part = std::min(run.count, kCgaRowBytes - x);
-      FillCga(line_start + x, part, run.value);
+      FillClipped(pc::TheMachine().b800, line_start + x, part, run.value);
       x += part;
       run.count -= part;
       if (x < kCgaRowBytes) continue;
