@@ -47,12 +47,17 @@ uint16_t WalkRegion(uint8_t row, uint8_t col, uint8_t height, uint8_t width, Sto
   return offset;
 }
 
-// Stores text cell by cell from offset on; a negative attr keeps the attributes.
+// A negative attr keeps the cell's attribute.
+void StoreCell(uint16_t offset, int16_t attr, char ch) {
+  ScreenByte(offset) = static_cast<uint8_t>(ch);
+  if (attr >= 0) ScreenByte(offset + 1) = static_cast<uint8_t>(attr);
+}
+
+// Stores text cell by cell from offset on.
 void WriteCells(uint16_t offset, int16_t attr, std::string_view text) {
   if (text.empty()) return;
   for (const char ch : text) {
-    ScreenByte(offset) = static_cast<uint8_t>(ch);
-    if (attr >= 0) ScreenByte(offset + 1) = static_cast<uint8_t>(attr);
+    StoreCell(offset, attr, ch);
     offset = static_cast<uint16_t>(offset + 2);
   }
   NoteWritePos(offset);
@@ -67,10 +72,8 @@ void InitTextScreen() {
 
 void FillRegion(uint8_t row, uint8_t col, uint8_t height, uint8_t width, int16_t attr, char ch) {
   if (height == 0 || width == 0) return;
-  const auto end = WalkRegion(row, col, height, width, [&](uint16_t offset) {
-    ScreenByte(offset) = static_cast<uint8_t>(ch);
-    if (attr >= 0) ScreenByte(offset + 1) = static_cast<uint8_t>(attr);
-  });
+  const auto end =
+      WalkRegion(row, col, height, width, [&](uint16_t offset) { StoreCell(offset, attr, ch); });
   NoteWritePos(end);
 }
 
