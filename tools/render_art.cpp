@@ -57,9 +57,8 @@ art::Pixels ShownPicture(const uint8_t* data, size_t size) {
 art::Pixels SpriteRecordPixels(const Sprite& sprite) {
   art::Pixels pixels{art::kSpriteWidthPx, art::kSpriteHeightPx, {}};
   for (int line = 0; line < art::kSpriteHeightPx; ++line) {
-    const int row_at = (line % 2 == 0 ? 4 : 64) + (line / 2) * 6;
     for (int x = 0; x < art::kSpriteWidthPx; ++x) {
-      const uint8_t byte = sprite.bytes[row_at + x / 4];
+      const uint8_t byte = sprite.bytes[SpriteLineAt(line) + x / 4];
       pixels.colours.push_back(static_cast<uint8_t>(byte >> (6 - 2 * (x % 4)) & 3));
     }
   }

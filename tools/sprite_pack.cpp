@@ -9,24 +9,21 @@
 #include <sstream>
 
 #include "art_text.h"
+#include "presentation/sprite.h"
 
 namespace {
 
 constexpr int kRecordBytes = 128;
 constexpr int kLastRow = art::kSpriteHeightPx / 2 - 1;
 constexpr int kLastByte = art::kSpriteWidthPx / 4 - 1;
-constexpr int kEvenLinesAt = 4;
-constexpr int kOddLinesAt = 64;
-constexpr int kPlaneRowStride = 6;
 
 std::array<uint8_t, kRecordBytes> PackRecord(const art::Pixels& sprite) {
   std::array<uint8_t, kRecordBytes> record{};
   record[0] = kLastRow;
   record[2] = kLastByte;
   for (int line = 0; line < art::kSpriteHeightPx; ++line) {
-    const int plane_at = (line % 2 == 0) ? kEvenLinesAt : kOddLinesAt;
     for (int j = 0; j <= kLastByte; ++j) {
-      record[plane_at + (line / 2) * kPlaneRowStride + j] = art::ScreenByte(sprite, 4 * j, line);
+      record[SpriteLineAt(line) + j] = art::ScreenByte(sprite, 4 * j, line);
     }
   }
   return record;

@@ -11,9 +11,6 @@ Sprite CurrentSprite;
 namespace {
 
 constexpr int kRowBytes = 80;
-constexpr int kEvenLinesAt = 4;
-constexpr int kOddLinesAt = 64;
-constexpr int kPlaneRowStride = 6;
 // The record holds ten plane rows of six bytes; larger header values draw only what it holds.
 constexpr int kMaxLastRow = 9;
 constexpr int kMaxLastByte = 5;
@@ -32,7 +29,7 @@ void XorPlane(int plane_at, std::size_t bank_at, int first_row, int first_column
     for (int j = 0; j < bytes; ++j) {
       long offset = static_cast<long>(first_row + i) * kRowBytes + first_column + j;
       if (offset < 0 || offset >= static_cast<long>(pc::kBankBytes)) continue;
-      video[bank_at + offset] ^= CurrentSprite.bytes[plane_at + i * kPlaneRowStride + j];
+      video[bank_at + offset] ^= CurrentSprite.bytes[plane_at + i * kSpritePlaneRowStride + j];
     }
   }
 }
@@ -51,13 +48,13 @@ void DrawSprite(int16_t x, int16_t y) {
 
   if ((y & 1) == 0) {
     const int top_row = static_cast<uint16_t>(y - last_row) >> 1;
-    XorPlane(kEvenLinesAt, 0, top_row, left_column, rows, bytes);
-    XorPlane(kOddLinesAt, pc::kOddBank, top_row, left_column, rows, bytes);
+    XorPlane(kSpriteEvenLinesAt, 0, top_row, left_column, rows, bytes);
+    XorPlane(kSpriteOddLinesAt, pc::kOddBank, top_row, left_column, rows, bytes);
   } else {
     // An odd centre puts the sprite's even lines into the odd bank; its odd lines then fall on
     // the next even line, one bank row further down.
     const int top_row = static_cast<uint16_t>(y - last_row - 1) >> 1;
-    XorPlane(kEvenLinesAt, pc::kOddBank, top_row, left_column, rows, bytes);
-    XorPlane(kOddLinesAt, 0, top_row + 1, left_column, rows, bytes);
+    XorPlane(kSpriteEvenLinesAt, pc::kOddBank, top_row, left_column, rows, bytes);
+    XorPlane(kSpriteOddLinesAt, 0, top_row + 1, left_column, rows, bytes);
   }
 }

@@ -10,6 +10,15 @@
 struct Sprite {
   std::array<uint8_t, 128> bytes{};
 };
+constexpr int kSpriteEvenLinesAt = 4;
+constexpr int kSpriteOddLinesAt = 64;
+constexpr int kSpritePlaneRowStride = 6;
+
+// Where pixel line `line` of a record starts: line 2i is even plane row i, line 2i + 1 odd row i.
+constexpr int SpriteLineAt(int line) {
+  return (line % 2 == 0 ? kSpriteEvenLinesAt : kSpriteOddLinesAt) +
+         (line / 2) * kSpritePlaneRowStride;
+}
 
 constexpr int kSpriteCount = 10;
 extern const std::array<Sprite, kSpriteCount> SpriteTable;
