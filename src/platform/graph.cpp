@@ -165,6 +165,11 @@ void WriteWord(uint8_t* bytes, int value) {
   bytes[1] = static_cast<uint8_t>(value >> 8);
 }
 
+// The pixels of a row's last, partly filled byte; only for widths that are no multiple of four.
+uint8_t TailMask(int width_px) {
+  return static_cast<uint8_t>(0xFF << (2 * (4 - (width_px & 3))));
+}
+
 // Byte copies when the row starts on a screen byte and lies wholly on the screen.
 bool AlignedRow(int x, int y, int width_px) {
   return (x & 3) == 0 && x >= 0 && x + width_px <= kWidthPx && y >= 0 && y < kHeightPx;
@@ -174,10 +179,8 @@ void GetImageRow(int x, int y, int width_px, uint8_t* row) {
   std::memset(row, 0, RowBytes(width_px));
   if (AlignedRow(x, y, width_px)) {
     std::memcpy(row, LineBytes(y) + (x >> 2), width_px / 4);
-    if (width_px & 3) {
-      const uint8_t mask = static_cast<uint8_t>(0xFF << (2 * (4 - (width_px & 3))));
-      row[width_px / 4] = LineBytes(y)[(x >> 2) + width_px / 4] & mask;
-    }
+    if (width_px & 3)
+      row[width_px / 4] = LineBytes(y)[(x >> 2) + width_px / 4] & TailMask(width_px);
     return;
   }
   for (int i = 0; i < width_px; ++i) {
@@ -204,16 +207,13 @@ void PutImageRow(int x, int y, int width_px, const uint8_t* row, int op) {
   if (op == NormalPut && AlignedRow(x, y, width_px)) {
     uint8_t* line = LineBytes(y) + (x >> 2);
     std::memcpy(line, row, width_px / 4);
-    if (width_px & 3) {
-      const uint8_t mask = static_cast<uint8_t>(0xFF << (2 * (4 - (width_px & 3))));
-      MergeByte(line[width_px / 4], row[width_px / 4], mask);
-    }
+    if (width_px & 3) MergeByte(line[width_px / 4], row[width_px / 4], TailMask(width_px));
     return;
   }
   if (y < 0 || y >= kHeightPx) return;
   for (int i = 0; i < width_px; ++i) {
     const int image = (row[i >> 2] >> PixelShift(i)) & 3;
-    if (OnScreen(x + i, y)) Plot(x + i, y, CombinePixel(Peek(x + i, y), image, op));
+    Plot(x + i, y, CombinePixel(Peek(x + i, y), image, op));
   }
 }
 
