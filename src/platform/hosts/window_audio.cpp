@@ -33,8 +33,7 @@ int64_t SteadyNowNs() {
 
 }  // namespace
 
-SpeakerAudio::SpeakerAudio(int volume_percent, int sample_rate_hz)
-    : sample_rate_hz_(sample_rate_hz), wave_(sample_rate_hz, volume_percent) {}
+SpeakerAudio::SpeakerAudio(int volume_percent) : wave_(kSampleRateHz, volume_percent) {}
 
 std::unique_ptr<SpeakerAudio> SpeakerAudio::Open(int volume_percent, std::string& error) {
   SilenceAlsaMessages();
@@ -50,7 +49,7 @@ std::unique_ptr<SpeakerAudio> SpeakerAudio::Open(int volume_percent, std::string
   wanted.callback = &SpeakerAudio::OnAudio;
   SDL_AudioSpec obtained{};
   // The device may pick its own buffer size; the rate and format are converted by SDL if need be.
-  std::unique_ptr<SpeakerAudio> audio(new SpeakerAudio(volume_percent, kSampleRateHz));
+  std::unique_ptr<SpeakerAudio> audio(new SpeakerAudio(volume_percent));
   wanted.userdata = audio.get();
   audio->device_ =
       SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
@@ -98,7 +97,7 @@ int64_t SpeakerAudio::BufferStartNs(int64_t callback_ns, std::size_t count) {
   if (predicted_ns != 0 && callback_ns > predicted_ns && callback_ns - predicted_ns < kStallNs) {
     start_ns = predicted_ns + (callback_ns - predicted_ns) / 8;
   }
-  next_buffer_ns_ = start_ns + static_cast<int64_t>(count) * 1'000'000'000 / sample_rate_hz_;
+  next_buffer_ns_ = start_ns + static_cast<int64_t>(count) * 1'000'000'000 / kSampleRateHz;
   return start_ns;
 }
 
@@ -119,7 +118,7 @@ void SpeakerAudio::Fill(int16_t* samples, std::size_t count) {
     if (read == write_index_.load(std::memory_order_acquire)) break;
     const PendingChange& change = ring_[read % kRingSize];
     int64_t due_ns = change.wall_ns + latency_ns_ - buffer_start_ns;
-    int64_t due_sample = due_ns <= 0 ? 0 : due_ns * sample_rate_hz_ / 1'000'000'000;
+    int64_t due_sample = due_ns <= 0 ? 0 : due_ns * kSampleRateHz / 1'000'000'000;
     if (due_sample >= static_cast<int64_t>(count)) break;
     if (due_ns < -kLateNs) late_changes_.fetch_add(1, std::memory_order_relaxed);
     if (-due_ns > latest_ns_.load(std::memory_order_relaxed)) {

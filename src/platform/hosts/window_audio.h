@@ -50,13 +50,12 @@ class SpeakerAudio {
   };
   static constexpr std::size_t kRingSize = 1024;  // a power of two
 
-  SpeakerAudio(int volume_percent, int sample_rate_hz);
+  explicit SpeakerAudio(int volume_percent);
   static void OnAudio(void* self, uint8_t* stream, int length_bytes);
   void Fill(int16_t* samples, std::size_t count);
   int64_t BufferStartNs(int64_t callback_ns, std::size_t count);
 
   uint32_t device_ = 0;
-  int sample_rate_hz_;
   int64_t latency_ns_ = 0;
   SpeakerWave wave_;
   std::array<PendingChange, kRingSize> ring_{};
