@@ -1,5 +1,6 @@
 // Where the emulated picture lies in the window: a 4:3 rectangle centred between black bars, at
 // any size or only at whole-number multiples of the frame's pixels.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -99,8 +100,7 @@ Viewport ScreenAreaOf(const Viewport& view, int frame_width_px, int frame_height
 int DefaultScale(int desktop_width_px, int desktop_height_px) {
   int by_width = desktop_width_px * 9 / 10 / 320;
   int by_height = desktop_height_px * 8 / 10 / 240;
-  int scale = by_width < by_height ? by_width : by_height;
-  return scale < 1 ? 1 : scale;
+  return std::max(1, std::min(by_width, by_height));
 }
 
 }  // namespace pc

@@ -142,13 +142,9 @@ class WindowHost : public Host {
   void HandleEvent(Machine& machine, const SDL_Event& event) {
     switch (event.type) {
       case SDL_QUIT:
-        closed_ = true;
-        throw ProgramEnd{0, ""};
+        Close();
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-          closed_ = true;
-          throw ProgramEnd{0, ""};
-        }
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) Close();
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
             event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             event.window.event == SDL_WINDOWEVENT_RESTORED) {
@@ -168,6 +164,12 @@ class WindowHost : public Host {
       default:
         break;
     }
+  }
+
+  // The close button (or a termination signal, which SDL turns into a quit) ends the program.
+  [[noreturn]] void Close() {
+    closed_ = true;
+    throw ProgramEnd{0, ""};
   }
 
   // Alt+Enter and Ctrl+F5 belong to the window and never reach the game.
@@ -214,19 +216,21 @@ bool OnARealDisplay() {
   return name != "offscreen" && name != "dummy" && name != "evdev";
 }
 
+std::string NoDisplay(const std::string& reason) {
+  return "zirkopan: no display for the window (" + reason +
+         "); run with --headless to play without one";
+}
+
 }  // namespace
 
 std::unique_ptr<Host> MakeWindowHost(const WindowOptions& options, std::string& error) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = std::string("zirkopan: no display for the window (") + SDL_GetError() +
-            "); run with --headless to play without one";
+    error = NoDisplay(SDL_GetError());
     return nullptr;
   }
   if (!OnARealDisplay()) {
     SDL_Quit();
-    error =
-        "zirkopan: no display for the window (DISPLAY or WAYLAND_DISPLAY not usable); run "
-        "with --headless to play without one";
+    error = NoDisplay("DISPLAY or WAYLAND_DISPLAY not usable");
     return nullptr;
   }
   std::unique_ptr<WindowDisplay> display = WindowDisplay::Open(options, error);
