@@ -201,7 +201,7 @@ TEST_F(FrameTest, IncrementalRedrawMatchesAFreshFrame) {
       }
     }
   }
-  EXPECT_TRUE(pc::UpdateFrame(machine, true, false, kept, cache).size() <= 25u);
+  EXPECT_LE(pc::UpdateFrame(machine, true, false, kept, cache).size(), 25u);
   EXPECT_TRUE(pc::UpdateFrame(machine, true, false, kept, cache).empty()) << "nothing changed";
 }
 
