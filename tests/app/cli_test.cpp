@@ -2,9 +2,7 @@
 // folder of its own: key script errors, the exit codes, the text and cell dumps, the speaker
 // log, screenshots and the lexicon checker.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -37,12 +35,12 @@ class Cli : public ::testing::Test {
 
   // Runs the program with args inside the folder; returns its exit code.
   int Zirkopan(const std::string& args) {
-    std::string command =
-        "cd '" + dir_.path() + "' && '" ZIRKOPAN_BINARY "' " + args + " >out.txt 2>err.txt";
-    int status = std::system(command.c_str());
+    std::string unredirected;
+    const int exit_code =
+        test::RunBinary(dir_.path(), "", args + " >out.txt 2>err.txt", unredirected);
     out_ = test::ReadFile(Path("out.txt"));
     err_ = test::ReadFile(Path("err.txt"));
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return exit_code;
   }
 
   int Headless(const std::string& script, const std::string& more = "") {

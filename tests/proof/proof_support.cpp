@@ -1,42 +1,10 @@
-// Running the binary for the proofs: popen in the play folder, captures read back from work.
+// Running the binary for the proofs: in the play folder, captures read back from work.
 #include "proof/proof_support.h"
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <sstream>
 
 namespace proof {
-
-namespace {
-
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) {
-    if (c == '\'') {
-      quoted += "'\\''";
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "'";
-}
-
-// Runs command in a shell; its standard output and error together, and its exit code.
-int Shell(const std::string& command, std::string& output) {
-  std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return -1;
-  std::array<char, 4096> chunk;
-  std::size_t got = 0;
-  while ((got = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0)
-    output.append(chunk.data(), got);
-  int status = pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-}  // namespace
 
 std::string StartKeys(char language, char color, char sound) {
   return std::string("@0 <SPACE>") + language + color + sound + "<SPACE>\n";
@@ -60,9 +28,9 @@ BinaryRun ProgramFolder::RunHeadless(const std::string& script,
                                      const std::string& extra_options) const {
   const std::string keys = work_.Write("keys.txt", script);
   const std::string work = work_.path();
-  std::string options = "--headless --keys " + Quoted(keys) +
-                        " --text end:" + Quoted(work + "/end.txt") + " --speaker-log " +
-                        Quoted(work + "/speaker.log") + " " + extra_options;
+  std::string options = "--headless --keys " + test::ShellQuoted(keys) +
+                        " --text end:" + test::ShellQuoted(work + "/end.txt") + " --speaker-log " +
+                        test::ShellQuoted(work + "/speaker.log") + " " + extra_options;
   std::error_code ec;
   std::filesystem::remove(work + "/end.txt", ec);
   std::filesystem::remove(work + "/speaker.log", ec);
@@ -75,10 +43,7 @@ BinaryRun ProgramFolder::RunHeadless(const std::string& script,
 BinaryRun ProgramFolder::RunCommand(const std::string& command_prefix,
                                     const std::string& options) const {
   BinaryRun run;
-  // A run that waits for keys it will never get must not hold up the suite.
-  run.exit_code = Shell("cd " + Quoted(play()) + " && timeout -k 5 120 " + command_prefix + " " +
-                            Quoted(ZIRKOPAN_BINARY) + " " + options + " </dev/null",
-                        run.output);
+  run.exit_code = test::RunBinary(play(), command_prefix, options, run.output);
   return run;
 }
 

@@ -1,8 +1,11 @@
-// Test fixtures on the virtual clock.
+// Test fixtures on the virtual clock, and the program's binary run in a folder of its own.
 #include "support/test_support.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -85,6 +88,33 @@ int16_t LexiconEntries(std::string_view bytes) {
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string ShellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
+
+int RunBinary(const std::string& folder, const std::string& settings, const std::string& options,
+              std::string& output) {
+  const std::string command = "{ cd " + ShellQuoted(folder) + " && timeout -k 5 120 " + settings +
+                              " " + ShellQuoted(ZIRKOPAN_BINARY) + " " + options +
+                              " </dev/null; } 2>&1";
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return -1;
+  std::array<char, 4096> chunk;
+  std::size_t got = 0;
+  while ((got = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0)
+    output.append(chunk.data(), got);
+  const int status = pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 TempDir::TempDir() {

@@ -1,4 +1,5 @@
-// Test fixtures on the virtual clock: a fresh machine with a headless host, fed by a key script.
+// Test fixtures on the virtual clock: a fresh machine with a headless host, fed by a key script;
+// and the program's binary run in a folder of its own.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -61,6 +62,15 @@ std::string NoiseBytes(std::size_t count);
 int16_t LexiconEntries(std::string_view bytes);
 // The whole file as bytes; empty when it cannot be read.
 std::string ReadFile(const std::string& path);
+// text as one shell word.
+std::string ShellQuoted(const std::string& text);
+// Runs the program's binary in folder through the shell: settings (e.g. "env -u DISPLAY") before
+// its name, options (and any redirections of their own) after it. No standard input, and a time
+// limit, so that a run waiting for keys it never gets cannot hold up the suite. What it prints
+// that options do not redirect lands in output, standard error with standard output. Returns its
+// exit code, 128 + the signal when one ended it.
+int RunBinary(const std::string& folder, const std::string& settings, const std::string& options,
+              std::string& output);
 // A temporary folder, removed with the object.
 class TempDir {
  public:
