@@ -1,10 +1,14 @@
 // Reading of the editable art in art/: the sprite sheet (ten 24x20 pictures under "sprite N"
 // lines) and the 320x200 pictures, one character a pixel ('.' or '0' for colour 0, '1' to '3').
 // Shared by the build-time packers and the PNG renderer; every fault stops with its line number.
+// Also the packers' writing of the generated C++: bytes as hex literals, the file itself.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
+#include <iomanip>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -111,6 +115,22 @@ inline uint8_t ScreenByte(const Pixels& pixels, int x_px, int y) {
   uint8_t value = 0;
   for (int k = 0; k < 4; ++k) value = static_cast<uint8_t>(value << 2 | pixels.At(x_px + k, y));
   return value;
+}
+
+// Bytes as C++ hex literals, sixteen a line, each line begun on a new line with indent.
+inline void WriteHexBytes(std::ostream& out, const uint8_t* bytes, std::size_t count,
+                          const char* indent) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i % 16 == 0) out << "\n" << indent;
+    out << "0x" << std::hex << std::setw(2) << std::setfill('0') << int{bytes[i]} << ",";
+  }
+  out << std::dec;
+}
+
+inline void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  if (!out) throw std::runtime_error("cannot write " + path);
 }
 
 }  // namespace art

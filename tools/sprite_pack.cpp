@@ -3,8 +3,6 @@
 // lines from offset 4, odd ones from offset 64, six bytes a plane row, the spare bytes zero).
 #include <array>
 #include <cstdio>
-#include <fstream>
-#include <iomanip>
 #include <iostream>
 #include <sstream>
 
@@ -37,10 +35,7 @@ std::string TableSource(const std::vector<art::Pixels>& sprites) {
   for (const art::Pixels& sprite : sprites) {
     const std::array<uint8_t, kRecordBytes> record = PackRecord(sprite);
     out << "    {{{";
-    for (int i = 0; i < kRecordBytes; ++i) {
-      if (i % 16 == 0) out << "\n        ";
-      out << "0x" << std::hex << std::setw(2) << std::setfill('0') << int{record[i]} << ",";
-    }
+    art::WriteHexBytes(out, record.data(), record.size(), "        ");
     out << "\n    }}},\n";
   }
   out << "}};\n";
@@ -55,10 +50,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    const std::string source = TableSource(art::ReadSpriteSheet(argv[1]));
-    std::ofstream out(argv[2], std::ios::binary);
-    out << source;
-    if (!out) throw std::runtime_error(std::string("cannot write ") + argv[2]);
+    art::WriteFile(argv[2], TableSource(art::ReadSpriteSheet(argv[1])));
   } catch (const std::exception& fault) {
     std::cerr << "sprite_pack: " << fault.what() << "\n";
     std::remove(argv[2]);

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -210,21 +209,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: title_pack ART_FILE OUTPUT_CPP\n");
     return 2;
   }
-  Art title;
   try {
-    title = ArtReader(art::ReadLines(argv[1])).Read();
+    const Art title = ArtReader(art::ReadLines(argv[1])).Read();
+    art::WriteFile(argv[2],
+                   CppDefinition(title, std::filesystem::path(argv[1]).filename().string()));
   } catch (const std::runtime_error& fault) {
     std::fprintf(stderr, "title_pack: %s\n", fault.what());
     return 1;
   } catch (const ArtError& error) {
     std::fprintf(stderr, "%s:%d: %s\n", argv[1], error.line, error.message.c_str());
-    return 1;
-  }
-  const std::string text = CppDefinition(title, std::filesystem::path(argv[1]).filename().string());
-  std::ofstream out(argv[2], std::ios::binary);
-  out << text;
-  if (!out) {
-    std::fprintf(stderr, "title_pack: cannot write %s\n", argv[2]);
     return 1;
   }
   return 0;
