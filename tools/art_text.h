@@ -117,6 +117,11 @@ inline uint8_t ScreenByte(const Pixels& pixels, int x_px, int y) {
   return value;
 }
 
+// The other way round: the colour of pixel x_px of the screen byte that holds it.
+inline uint8_t ScreenPixel(uint8_t byte, int x_px) {
+  return static_cast<uint8_t>(byte >> (6 - 2 * (x_px % 4)) & 3);
+}
+
 // Bytes as C++ hex literals, sixteen a line, each line begun on a new line with indent.
 inline void WriteHexBytes(std::ostream& out, const uint8_t* bytes, std::size_t count,
                           const char* indent) {

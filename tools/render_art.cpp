@@ -35,7 +35,7 @@ art::Pixels ScreenPixels() {
   for (int y = 0; y < art::kPictureHeightPx; ++y) {
     for (int x = 0; x < art::kPictureWidthPx; ++x) {
       const uint8_t byte = machine.b800[(y % 2) * pc::kOddBank + (y / 2) * 80 + x / 4];
-      pixels.colours.push_back(static_cast<uint8_t>(byte >> (6 - 2 * (x % 4)) & 3));
+      pixels.colours.push_back(art::ScreenPixel(byte, x));
     }
   }
   return pixels;
@@ -59,7 +59,7 @@ art::Pixels SpriteRecordPixels(const Sprite& sprite) {
   for (int line = 0; line < art::kSpriteHeightPx; ++line) {
     for (int x = 0; x < art::kSpriteWidthPx; ++x) {
       const uint8_t byte = sprite.bytes[SpriteLineAt(line) + x / 4];
-      pixels.colours.push_back(static_cast<uint8_t>(byte >> (6 - 2 * (x % 4)) & 3));
+      pixels.colours.push_back(art::ScreenPixel(byte, x));
     }
   }
   return pixels;
