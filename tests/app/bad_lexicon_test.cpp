@@ -48,12 +48,6 @@ void PrintTo(const ContentCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-std::string ManyEntries(int count) {
-  std::string bytes;
-  for (int i = 0; i < count; ++i) bytes += "CAT\r\n";
-  return bytes;
-}
-
 class BadContent : public BadLexicon, public ::testing::WithParamInterface<ContentCase> {};
 
 TEST_P(BadContent, IsReadAsTheFormatSaysAndPlaysToTheEnd) {
@@ -77,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ContentCase{"NulBytes", std::string("\0\0\0\r\nC\0T\r\n\0", 11), 3},
                       ContentCase{"HighBytes", "\xC9T\xC9\r\n\xFF\xFE\x80\r\n", 2},
                       ContentCase{"OneHugeLine", std::string(2000000, 'A'), 1},
-                      ContentCase{"FortyThousandEntries", ManyEntries(40000), 32767}));
+                      ContentCase{"FortyThousandEntries", test::LexiconLines(40000), 32767}));
 
 TEST_F(BadLexicon, OneHugeLinePlaysItsFirst24Characters) {
   dir_.Write("engl.lex", std::string(2000000, 'A') + "\r\n");
@@ -137,7 +131,7 @@ TEST_F(BadLexicon, ReplacedByAFolderWhileTheGameRunsEndsWithAMessage) {
 TEST_F(BadLexicon, ShortenedWhileTheGameRunsGivesEmptyWordsBeyondItsEnd) {
   // Counted with 40 entries; cut to one. A draw beyond the end reads an empty word, as the
   // console's reader gives at the end of a file; the run goes on to its end.
-  dir_.Write("engl.lex", ManyEntries(40));
+  dir_.Write("engl.lex", test::LexiconLines(40));
   app::RunOutcome outcome =
       Run(kToBoard, std::nullopt, 20000, [&] { dir_.Write("engl.lex", "DOG\r\n"); });
   EXPECT_EQ(outcome.exit_code, 0) << outcome.message;

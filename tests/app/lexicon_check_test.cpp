@@ -12,12 +12,6 @@
 
 namespace {
 
-std::string Lines(int count, const std::string& word = "CAT") {
-  std::string bytes;
-  for (int i = 0; i < count; ++i) bytes += word + "\r\n";
-  return bytes;
-}
-
 struct CheckCase {
   std::string name;
   std::string bytes;
@@ -54,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"Clean", "CAT\r\nNEW YORK\r\nDOG\r\n", 0, {}, "3 entries, nothing to report"},
         CheckCase{"CleanWithoutLastLineEnd", "CAT\r\nDOG", 0, {}, "2 entries, nothing to report"},
         CheckCase{"NineteenIsFine",
-                  Lines(1, "ABCDEFGHIJKLMNOPQRS"),
+                  test::LexiconLines(1, "ABCDEFGHIJKLMNOPQRS"),
                   0,
                   {},
                   "1 entries, nothing to report"},
@@ -82,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "holds code 201"},
                   "1 entries, 1 finding"},
         CheckCase{"LongerThan24",
-                  Lines(1, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"),
+                  test::LexiconLines(1, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"),
                   1,
                   {"line 1: \"ABCDEFGHIJKLMNOPQRSTUVWXYZ\" is 26 characters long: only the "
                    "first 24"},
@@ -93,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"line 2: \"ABCDEFGHIJKLMNOPQRST\" is 20 characters long: the reward picture"},
                   "2 entries, 1 finding"},
         CheckCase{"UnplayedTailIsNotJudged",
-                  Lines(1, "ABCDEFGHIJKLMNOPQRSTUVWX1"),
+                  test::LexiconLines(1, "ABCDEFGHIJKLMNOPQRSTUVWX1"),
                   1,
                   {"line 1: \"ABCDEFGHIJKLMNOPQRSTUVWX1\" is 25 characters long"},
                   "1 entries, 1 finding"},
@@ -117,14 +111,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {"line 2: \"   \" has no letter"},
                   "2 entries, 1 finding"},
         CheckCase{"EmptyFile", "", 1, {"no entries"}, "0 entries, 1 finding"},
-        CheckCase{"Whale271", Lines(271), 0, {}, "271 entries, nothing to report"},
+        CheckCase{"Whale271", test::LexiconLines(271), 0, {}, "271 entries, nothing to report"},
         CheckCase{"Whale272",
-                  Lines(272),
+                  test::LexiconLines(272),
                   1,
                   {"272 entries: beyond 271 the intro's whale"},
                   "272 entries, 1 finding"},
         CheckCase{"Count32768",
-                  Lines(32768, "A"),
+                  test::LexiconLines(32768, "A"),
                   1,
                   {"32768 entries: only the first 32767 are counted"},
                   "32768 entries, 1 finding"}));

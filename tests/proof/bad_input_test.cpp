@@ -109,7 +109,7 @@ const std::vector<BadInput>& Cases() {
       c.secret_word = std::string(24, 'A');
     }
     {
-      BadInput& c = add("FortyThousandEntries", Lexicon(Repeated("CAT\r\n", 40000)));
+      BadInput& c = add("FortyThousandEntries", Lexicon(test::LexiconLines(40000)));
       c.lexicon_size = 32767;  // the count stops there
       c.secret_word = "CAT";
     }

@@ -61,6 +61,13 @@ uint8_t AttrAt(int row, int column) {
   return pc::TheMachine().b800[static_cast<std::size_t>(((row - 1) * 80 + column - 1) * 2 + 1)];
 }
 
+std::string LexiconLines(int count, const std::string& word) {
+  std::string bytes;
+  bytes.reserve((word.size() + 2) * static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) bytes += word + "\r\n";
+  return bytes;
+}
+
 std::string NoiseBytes(std::size_t count) {
   std::string bytes;
   bytes.reserve(count);

@@ -55,6 +55,8 @@ class MachineTest : public ::testing::Test {
 std::string TextRow(int row);
 // The attribute of the cell at (row, column), both from 1.
 uint8_t AttrAt(int row, int column);
+// A lexicon of count entries, each the word and CR LF.
+std::string LexiconLines(int count, const std::string& word = "CAT");
 // count bytes of a fixed pseudo-random sequence: the same noise in every run.
 std::string NoiseBytes(std::size_t count);
 // The entries of a lexicon as its reader counts them: a CR ends one, an LF after it belongs to
