@@ -83,7 +83,7 @@ TEST_F(WindowTest, TypedKeysReachTheBoardAndEscapeEndsTheRun) {
   StartGame();
   ASSERT_TRUE(WaitForWindow());
   std::optional<Png> title = Screenshot();
-  ASSERT_TRUE(title.has_value()) << ReadFile(StderrPath());
+  ASSERT_TRUE(title.has_value()) << test::ReadFile(StderrPath());
   EXPECT_EQ(title->width, 640u) << "the title is a text screen";
   EXPECT_EQ(title->height, 400u);
 
@@ -96,7 +96,7 @@ TEST_F(WindowTest, TypedKeysReachTheBoardAndEscapeEndsTheRun) {
   while (!(board && ShowsTheBoard(*board)) && std::chrono::steady_clock::now() < give_up) {
     std::this_thread::sleep_for(500ms);
     board = Screenshot();
-    ASSERT_FALSE(WaitExit(game_, 0ms)) << "ended early: " << ReadFile(StderrPath());
+    ASSERT_FALSE(WaitExit(game_, 0ms)) << "ended early: " << test::ReadFile(StderrPath());
   }
   ASSERT_TRUE(board.has_value());
   ASSERT_TRUE(ShowsTheBoard(*board)) << "no board after 45 s";
@@ -110,7 +110,7 @@ TEST_F(WindowTest, TypedKeysReachTheBoardAndEscapeEndsTheRun) {
   }
   ASSERT_TRUE(exit_code.has_value()) << "the program did not end";
   game_ = 0;
-  EXPECT_EQ(*exit_code, 0) << ReadFile(StderrPath());
+  EXPECT_EQ(*exit_code, 0) << test::ReadFile(StderrPath());
 }
 
 // SDL turns a termination signal into the same quit event as the window's close button.
@@ -122,7 +122,7 @@ TEST_F(WindowTest, QuittingTheWindowEndsAtOnceWithExitZero) {
   std::optional<int> exit_code = WaitExit(game_, 3s);
   ASSERT_TRUE(exit_code.has_value());
   game_ = 0;
-  EXPECT_EQ(*exit_code, 0) << ReadFile(StderrPath());
+  EXPECT_EQ(*exit_code, 0) << test::ReadFile(StderrPath());
 }
 
 TEST_F(WindowTest, NoDisplayNamesTheHeadlessMode) {
@@ -134,7 +134,8 @@ TEST_F(WindowTest, NoDisplayNamesTheHeadlessMode) {
   ASSERT_TRUE(exit_code.has_value());
   game_ = 0;
   EXPECT_EQ(*exit_code, 2);
-  EXPECT_NE(ReadFile(StderrPath()).find("--headless"), std::string::npos) << ReadFile(StderrPath());
+  EXPECT_NE(test::ReadFile(StderrPath()).find("--headless"), std::string::npos)
+      << test::ReadFile(StderrPath());
 }
 
 }  // namespace

@@ -17,7 +17,6 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
 // The child's exit code once it has ended within timeout; nothing if it still runs.
 std::optional<int> WaitExit(pid_t pid, std::chrono::milliseconds timeout);
 void Stop(pid_t pid);
-std::string ReadFile(const std::string& path);
 
 // The display name (":90"), started on first use and stopped at exit; empty when Xvfb failed.
 const std::string& XvfbDisplay();
