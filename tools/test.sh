@@ -9,6 +9,10 @@ cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIRKOPAN_WERROR=ON 
 cmake --build build-test -j"$jobs"
 ctest --test-dir build-test --output-on-failure -j"$jobs" | tee build-test/ctest.log
 
+# Without the window host: builds and passes its tests with no SDL found, compiled or linked.
+mkdir -p build-nowindow
+bash tools/check_without_window.sh build-nowindow "$jobs" | tee build-nowindow/ctest.log
+
 # Sanitizers: the whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer; any
 # finding fails its test. The proof area's whole runs start the sanitized binary itself. -O1 with
 # line tables only builds in two thirds of the time and still names every line in a report.
@@ -25,8 +29,8 @@ cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelW
 cmake --build build-fuzz -j"$jobs" --target fuzz_targets
 bash fuzz/run.sh build-fuzz 25
 
-# One closing line for both ctest runs, in the form CI reads.
-summary=$(cat build-test/ctest.log build-asan/ctest.log |
+# One closing line for the three ctest runs, in the form CI reads.
+summary=$(cat build-test/ctest.log build-nowindow/ctest.log build-asan/ctest.log |
   sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\1 \2/p' |
   awk '{failed += $1; total += $2} END {print total - failed " passed, " failed " failed"}')
 echo "tests: $summary"
