@@ -10,6 +10,7 @@
 #include "app/lexicon_check.h"
 #include "app/options.h"
 #include "app/run.h"
+#include "game/language.h"
 #include "platform/hosts/headless.h"
 #ifdef ZIRKOPAN_HAVE_WINDOW
 #include "platform/hosts/window.h"
@@ -21,8 +22,10 @@ constexpr uint32_t kHeadlessClockStart = 12 * 60 * 60;
 
 bool HasLexicon(const std::filesystem::path& dir) {
   std::error_code ec;
-  return std::filesystem::is_regular_file(dir / "engl.lex", ec) ||
-         std::filesystem::is_regular_file(dir / "indo.lex", ec);
+  for (const LanguageTable* language : OfferedLanguages) {
+    if (std::filesystem::is_regular_file(dir / language->lexicon_file, ec)) return true;
+  }
+  return false;
 }
 
 // The current folder, as the game always did, unless only the installed game's folder has the

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "game/guessing.h"
+#include "game/language.h"
 #include "game/lexicon.h"
 #include "game/state.h"
 #include "game/tone.h"
@@ -48,7 +49,7 @@ void LoseWord() {
   SetBkColor(0);
   if (ColorOn) SetColor(2);
   SetTextStyle(DefaultFont, HorizDir, 2);
-  OutTextXY(60, 120, Indonesian ? "OH,SALAH LAGI!" : "YOU BLEW IT");
+  OutTextXY(60, 120, Lang().loss_banner);
   SetTextStyle(DefaultFont, HorizDir, 1);
   if (WordPoints > 0) WordPoints = 0;
   ShowWordPoints();
@@ -62,7 +63,7 @@ void LoseWord() {
   if (GamesPlayed > kMostGames) {
     ClearDevice();
     SetColor(3);
-    OutTextXY(30, 30, Indonesian ? "terlalu banyak kesalahan" : "too many losses");
+    OutTextXY(30, 30, Lang().too_many_losses);
     Delay(2000);
     EndRun();
   }
@@ -76,9 +77,9 @@ void EndRun() {
   TextColor(0);
   TextBackground(2);
   FormatTotals();
-  WriteXY(11, 14, (Indonesian ? "SKOR  " : "SCORE  ") + ScoreText);
-  WriteXY(35, 14, (Indonesian ? "PERMAINAN " : "GAMES  ") + GamesText);
-  WriteXY(58, 14, (Indonesian ? "RATA-RATA " : "AVERAGE  ") + AverageText);
+  WriteXY(11, 14, Lang().final_score_label + ScoreText);
+  WriteXY(35, 14, Lang().final_games_label + GamesText);
+  WriteXY(58, 14, Lang().final_average_label + AverageText);
   if (SoundOn) ClosingTune();
   SetCursorShape(0);
   TextColor(15);
@@ -88,9 +89,9 @@ void EndRun() {
 
 void Arrive() {
   SetColor(3);
-  OutTextXY(30, 40, Indonesian ? "     SELAMAT!" : "CONGRATULATIONS!");
-  OutTextXY(30, 55, Indonesian ? "    BERLIBUR DI" : "HAVE A GOOD TIME");
-  OutTextXY(30, 65, Indonesian ? "     AMERIKA " : "  IN INDONESIA  ");
+  OutTextXY(30, 40, Lang().arrival_lines[0]);
+  OutTextXY(30, 55, Lang().arrival_lines[1]);
+  OutTextXY(30, 65, Lang().arrival_lines[2]);
   VictoryTune();
   Delay(200);
   EndRun();
@@ -98,7 +99,7 @@ void Arrive() {
 
 void OutOfFuel() {
   SetColor(3);
-  OutTextXY(75, 175, Indonesian ? "BAHAN BAKAR HABIS!" : "SORRY!");
+  OutTextXY(75, 175, Lang().out_of_fuel);
   Sound(50);
   Delay(2000);
   NoSound();

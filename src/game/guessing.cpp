@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/endings.h"
+#include "game/language.h"
 #include "game/lexicon.h"
 #include "game/state.h"
 #include "game/tone.h"
@@ -60,7 +61,7 @@ void WarnRepeatedLetter() {
   SetTextStyle(DefaultFont, HorizDir, 3);
   for (int flash = 0; flash < 4; ++flash) {
     SetColor(ColorOn ? 2 : 3);
-    OutTextXY(Indonesian ? 25 : 5, 42, Indonesian ? "Perhatikan !" : "PAY ATTENTION");
+    OutTextXY(Lang().repeated_letter_warning.x, 42, Lang().repeated_letter_warning.text);
     if (SoundOn) Sound(50);
     Delay(200);
     SetColor(0);
@@ -70,7 +71,7 @@ void WarnRepeatedLetter() {
   }
   SetTextStyle(DefaultFont, HorizDir, 1);
   SetColor(ColorOn ? 1 : 3);
-  OutTextXY(100, 37, LetterPrompt());
+  OutTextXY(100, 37, Lang().letter_prompt);
   SetColor(ColorOn ? 2 : 3);
   if (ColorOn) SetBkColor(8);
 }
@@ -180,7 +181,7 @@ void MarkMiss(int16_t n) {
   Rectangle(left, 123, left + 42, 133);
   SetFillStyle(EmptyFill, 0);
   SetColor(3);
-  OutTextXY(left + 2, 125, Indonesian ? "SALAH" : "WRONG");
+  OutTextXY(left + 2, 125, Lang().miss_marker);
 }
 
 void ShowScoreBoxes() {

@@ -1,6 +1,7 @@
 // The word draw: every game rewinds the lexicon, reseeds the random generator from the clock and
 // reads entry Random(LexiconSize) + 1; its placeholders go under the alphabet bar.
 #include "game/lexicon.h"
+#include "game/language.h"
 
 #include "game/state.h"
 #include "platform/crt.h"
@@ -37,7 +38,7 @@ void DrawPoints(bool clear_word_row) {
   Bar3D(11, 70, 300, 80, 1, false);
   if (clear_word_row) Bar3D(20, 100, 307, 110, 1, false);
   SetColor(3);
-  OutTextXY(10, 70, PointsText + (Indonesian ? " Angka" : " points"));
+  OutTextXY(10, 70, PointsText + Lang().points_word);
 }
 
 }  // namespace

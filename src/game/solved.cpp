@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/guessing.h"
+#include "game/language.h"
 #include "game/state.h"
 #include "game/tone.h"
 #include "game/totals.h"
@@ -29,7 +30,7 @@ void ShowRewardPicture(const std::vector<uint8_t>& word_strip) {
   SetBkColor(0);
   ShowPicture(TreePicture.data(), static_cast<int32_t>(TreePicture.size()));
   SetTextStyle(DefaultFont, HorizDir, 2);
-  OutTextXY(0, 27, NumberText(WordPoints, 4, 5) + (Indonesian ? " Angka" : " points"));
+  OutTextXY(0, 27, NumberText(WordPoints, 4, 5) + Lang().points_word);
   SetTextStyle(DefaultFont, HorizDir, 1);
   PutImage(11, 85, word_strip.data(), NormalPut);
 }

@@ -2,6 +2,7 @@
 // with blinking arrows, the sliding flag, the colour and sound questions, the lexicon, the
 // instructions, then graphics: the map picture, the intro and the empty board.
 #include "game/startup.h"
+#include "game/language.h"
 
 #include <algorithm>
 #include <string>
@@ -28,7 +29,8 @@ constexpr char kDiamond = 4;
 void ShowTitleScreen() {
   SetCursorShape(0x2000);  // hidden for the whole text-mode part of the run
   ClrScr();
-  Indonesian = ColorOn = SoundOn = false;
+  CurrentLanguage = &EnglishLanguage;
+  ColorOn = SoundOn = false;
   std::copy(TitleScreen.begin(), TitleScreen.end(), pc::TheMachine().b800.begin());
   LoudTone(1000, 100);
   TextColor(136);
@@ -61,50 +63,56 @@ void SweepAlphabet() {
   FillRegion(23, 1, 1, 80, 15, ' ');
 }
 
-// The arrows blink until 1 or 2 is typed; a key is looked at only after a whole blink.
-void AskLanguage() {
-  TextColor(14);
-  WriteXY(22, 4, " Do You Want ENGLISH or INDONESIAN ? ");
-  TextColor(4);
-  WriteXY(14, 6, "   Apa Kamu Pilih B.INGGERIS atau B.INDONESIA ?  ");
-  TextColor(14);
-  WriteXY(33, 8, " 1.  ENGLISH  ");
-  TextColor(4);
-  WriteXY(33, 10, " 2.  B.INDONESIA ");
-  char answer = 0;
-  do {
-    TextColor(15);
-    WriteXY(31, 8, kArrow);
-    Delay(200);
-    WriteXY(31, 8, "  ");
-    WriteXY(31, 10, kArrow);
-    Delay(200);
-    WriteXY(31, 10, "  ");
-    if (KeyPressed()) answer = UpCase(ReadKey());
-  } while (answer != '1' && answer != '2');
-  Indonesian = answer == '2';
+// Every offered language writes its question and its option line, each in the language's colour.
+void ShowLanguageQuestion() {
+  for (const LanguageTable* language : OfferedLanguages) {
+    TextColor(language->choice.question_color);
+    WriteXY(language->choice.question.column, language->choice.question.row,
+            language->choice.question.text);
+  }
+  for (const LanguageTable* language : OfferedLanguages) {
+    TextColor(language->choice.option_color);
+    WriteXY(33, language->choice.option_row, language->choice.option);
+  }
 }
 
-// The chosen country's flag slides to the middle of the screen, ticking.
+// The language whose key was typed; none for any other key.
+const LanguageTable* LanguageOfKey(char key) {
+  for (const LanguageTable* language : OfferedLanguages) {
+    if (language->choice.key == key) return language;
+  }
+  return nullptr;
+}
+
+// The arrows blink in turn until a language's key is typed; a key is looked at only after a
+// whole blink of all of them.
+void AskLanguage() {
+  ShowLanguageQuestion();
+  const LanguageTable* chosen = nullptr;
+  do {
+    TextColor(15);
+    for (const LanguageTable* language : OfferedLanguages) {
+      WriteXY(31, language->choice.option_row, kArrow);
+      Delay(200);
+      WriteXY(31, language->choice.option_row, "  ");
+    }
+    if (KeyPressed()) chosen = LanguageOfKey(UpCase(ReadKey()));
+  } while (chosen == nullptr);
+  CurrentLanguage = chosen;
+}
+
+// The chosen country's flag slides towards the middle of the screen, ticking.
 void SlideFlag() {
+  const FlagSlide& slide = Lang().flag;
   FillRegion(1, 1, 12, 80, 15, ' ');
   std::vector<uint8_t> buffer(480);
-  if (Indonesian) {
-    FillRegion(13, 10, 8, 30, 15, ' ');
-    SaveRegion(13, 41, 8, 30, buffer.data());
-    for (int k = 20; k >= 1; --k) {
-      RestoreRegion(13, static_cast<uint8_t>(k + 20), 8, 30, buffer.data());
-      LoudTone(2800, 8);
-      Delay(25);
-    }
-  } else {
-    FillRegion(13, 41, 8, 30, 15, ' ');
-    SaveRegion(13, 10, 8, 30, buffer.data());
-    for (int k = 1; k <= 10; ++k) {
-      RestoreRegion(13, static_cast<uint8_t>(k + 10), 8, 30, buffer.data());
-      LoudTone(2800, 8);
-      Delay(35);
-    }
+  FillRegion(13, static_cast<uint8_t>(slide.other_flag_column), 8, 30, 15, ' ');
+  SaveRegion(13, static_cast<uint8_t>(slide.flag_column), 8, 30, buffer.data());
+  const int step = slide.to_column > slide.flag_column ? 1 : -1;
+  for (int column = slide.flag_column + step; column != slide.to_column + step; column += step) {
+    RestoreRegion(13, static_cast<uint8_t>(column), 8, 30, buffer.data());
+    LoudTone(2800, 8);
+    Delay(slide.tick_pause_ms);
   }
   buffer.clear();
   buffer.shrink_to_fit();
@@ -123,10 +131,8 @@ void AskColor() {
   FillRegion(5, 9, 3, 39, 59, kDiamond);
   TextColor(8);
   TextBackground(3);
-  WriteXY(10, 6,
-          Indonesian ? " Apa Kamu Pilih Berwarna?  [ Y / T ] "
-                     : " Do You Want COLOR ?       [ Y / N ] ");
-  SetRegionAttr(6, 39, 1, 1, 184);
+  WriteXY(10, 6, Lang().color_question);
+  SetRegionAttr(6, static_cast<uint8_t>(Lang().color_yes_column), 1, 1, 184);
   LoudTone(2500, 20);
   ColorOn = AskYesNo();
 }
@@ -136,10 +142,8 @@ void AskSound() {
   FillRegion(6, 9, 3, 40, 110, kDiamond);
   TextColor(8);
   TextBackground(6);
-  WriteXY(
-      10, 7,
-      Indonesian ? " Apa Kamu Pilih Bersuara ?  [ Y / T ] " : " Do You Want SOUND ?     [ Y / N ]");
-  SetRegionAttr(7, Indonesian ? 40 : 37, 1, 1, 232);
+  WriteXY(10, 7, Lang().sound_question);
+  SetRegionAttr(7, static_cast<uint8_t>(Lang().sound_yes_column), 1, 1, 232);
   LoudTone(2800, 20);
   SoundOn = AskYesNo();
   Tone(2500, 20);
@@ -147,11 +151,11 @@ void AskSound() {
 
 // A missing lexicon ends the program on a brown screen, before any graphics.
 void OpenLexicon() {
-  LexiconFile.Assign(Indonesian ? "indo.lex" : "engl.lex");
+  LexiconFile.Assign(Lang().lexicon_file);
   if (LexiconFile.Reset(false) == 0) return;
   Write("\a\a\a");
   ClrScr();
-  Write(Indonesian ? "FILE indo.lex  ??????" : "FILE \"engl.lex\" cannot be found");
+  Write(Lang().missing_lexicon_message);
   SetCursorShape(0);
   Halt(0);
 }
@@ -162,15 +166,12 @@ void ShowInstructions() {
   FillRegion(9, 9, 6, 49, 42, kDiamond);
   TextColor(0);
   TextBackground(2);
-  if (Indonesian) {
-    WriteXY(15, 12, " Tekan ESC untuk STOP ");
-  } else {
-    WriteXY(10, 10, " * Common Letters Cost the Most, Pay the Least ");
-    WriteXY(10, 13, " * Type ESC to QUIT ");
+  for (const ScreenText& line : Lang().instructions) {
+    if (line.text != nullptr) WriteXY(line.column, line.row, line.text);
   }
   TextColor(143);
   TextBackground(0);
-  WriteXY(15, 25, Indonesian ? "tekan sembarang tombol..." : "press any key...");
+  WriteXY(15, 25, Lang().press_any_key);
   ReadKey();
   TextColor(15);
 }
@@ -216,20 +217,20 @@ void StartUp() {
 void DrawBoard() {
   const int ink = ColorOn ? 1 : 3;
   SetColor(ink);
-  OutTextXY(100, 37, LetterPrompt());
+  OutTextXY(100, 37, Lang().letter_prompt);
   if (ColorOn) SetBkColor(8);
   Rectangle(10, 66, 310, 140);
   Rectangle(0, 29, 319, 199);
   SetFillStyle(SolidFill, 3);
   Bar(140, 150, 175, 170);
   Rectangle(140, 150, 175, 170);
-  OutTextXY(Indonesian ? 123 : 138, 182, Indonesian ? "Permainan" : "games");
+  OutTextXY(Lang().games_label.x, 182, Lang().games_label.text);
   Bar(30, 150, 80, 170);
   Rectangle(30, 150, 80, 170);
-  OutTextXY(Indonesian ? 40 : 35, 182, Indonesian ? "Skor" : "score");
+  OutTextXY(Lang().score_label.x, 182, Lang().score_label.text);
   Bar(240, 150, 290, 170);
   Rectangle(240, 150, 290, 170);
-  OutTextXY(Indonesian ? 231 : 237, 182, Indonesian ? "Rata-Rata" : "average");
+  OutTextXY(Lang().average_label.x, 182, Lang().average_label.text);
   SetColor(2);
   OutTextXY(160, 156, "0");
   OutTextXY(55, 156, "0");

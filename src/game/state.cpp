@@ -1,7 +1,6 @@
 // The run-wide game state and its initial values.
 #include "game/state.h"
 
-bool Indonesian = false;
 bool ColorOn = false;
 bool SoundOn = false;
 
@@ -29,7 +28,8 @@ std::string AverageText;
 std::vector<uint8_t> MapImage;
 
 void ResetGameState() {
-  Indonesian = ColorOn = SoundOn = false;
+  CurrentLanguage = &EnglishLanguage;
+  ColorOn = SoundOn = false;
   LexiconFile = TextFile{};
   LexiconSize = 0;
   PreviewLine.clear();

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "game/language.h"
 #include "platform/text_file.h"
 #include "presentation/sprite.h"
 
-extern bool Indonesian;
+// The chosen language is CurrentLanguage (game/language.h).
 extern bool ColorOn;
 extern bool SoundOn;
 

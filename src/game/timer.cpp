@@ -2,6 +2,7 @@
 // every 2.2 seconds; at its last step the word is lost.
 #include "game/endings.h"
 #include "game/guessing.h"
+#include "game/language.h"
 #include "game/state.h"
 #include "platform/crt.h"
 #include "platform/graph.h"
@@ -56,11 +57,10 @@ void FallingSweep() {
 bool TimedKeyWait() {
   Delay(200);
   SetColor(0);
-  const int16_t limit = Indonesian ? 120 : 96;
   while (!KeyPressed()) {
     TimerCycle();
     // The test comes at the end of every cycle, also when a key came during it.
-    if (TimerTicks > limit) {
+    if (TimerTicks > Lang().timer_limit) {
       if (SoundOn) FallingSweep();
       LoseWord();
       return false;

@@ -24,7 +24,3 @@ void WriteXY(int column, int row, std::string_view text) {
   GotoXY(column, row);
   Write(text);
 }
-
-const char* LetterPrompt() {
-  return Indonesian ? "pilih satu huruf" : "pick a letter";
-}

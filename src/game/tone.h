@@ -1,6 +1,6 @@
 // Small helpers the game's routines share. Tones: the speaker sounds only when the player asked
 // for sound, but the wait is the same either way, so the game's timing never depends on the sound
-// setting. Keys and texts: the letter comparison, console writes at a place, the board's prompt.
+// setting. Keys and texts: the letter comparison and console writes at a place.
 #pragma once
 
 #include <cstdint>
@@ -13,5 +13,3 @@ void LoudTone(uint16_t freq_hz, uint16_t ms);
 char UpCase(char key);
 // Writes text through the console from (column, row), both counted from 1.
 void WriteXY(int column, int row, std::string_view text);
-// "pick a letter" in the player's language.
-const char* LetterPrompt();

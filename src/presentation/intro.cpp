@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/language.h"
 #include "game/state.h"
 #include "game/tone.h"
 #include "platform/crt.h"
@@ -11,25 +12,6 @@
 #include "presentation/sprite.h"
 
 namespace {
-
-// The English and the Indonesian intro differ in their boxes, texts and direction of flight.
-struct IntroLayout {
-  const char* prompt;
-  int prompt_box_x1, prompt_box_x2, prompt_x;
-  int prompt_clear_x1, prompt_clear_x2;
-  int box_depth;
-  bool box_top;
-  const char* second_prompt;
-  int plane_record;
-  int plane_x0, plane_dx, plane_y0, plane_dy;  // step K at (x0 + K * dx, y0 + K * dy)
-  int tone_dhz;                                // step K sounds 1000 + K * tone_dhz
-};
-
-constexpr IntroLayout kEnglishIntro{"READY TO PLAY ZIRKOPAN ?", 25, 230, 30, 25, 234, 1, true,
-                                    "WATCH CAREFULLY \x19",     8,  265, -4, 45, 2,   -1};
-constexpr IntroLayout kIndonesianIntro{
-    "Siap Untuk Bermain Zirkopan ?", 23, 266, 26, 23,  270, 0, false,
-    "Lihat Baik-Baik \x19",          9,  55,  4,  165, -2,  1};
 
 constexpr int kWhaleRecord = 6;
 constexpr int16_t kWhaleStartX = 40;
@@ -101,7 +83,7 @@ void FlyRouteOnce(const IntroLayout& layout) {
 }  // namespace
 
 void Intro() {
-  const IntroLayout& layout = Indonesian ? kIndonesianIntro : kEnglishIntro;
+  const IntroLayout& layout = Lang().intro;
   LexiconFile.Reset();
   LexiconSize = 0;
   ShowPrompts(layout);

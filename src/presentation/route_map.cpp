@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/endings.h"
+#include "game/language.h"
 #include "game/state.h"
 #include "game/tone.h"
 #include "platform/graph.h"
@@ -22,26 +23,6 @@ constexpr std::array<int16_t, kRouteLegs + 1> UnshownTrack() {
 
 constexpr int16_t kOnCourseAverage = 75;
 
-// The two flights over the same route, in opposite directions.
-struct Flight {
-  int plane_record;
-  const char* heading;
-  const char* off_course_text;
-  const char* low_fuel_text;
-  int16_t start_x, start_y;  // the track's start; point i lies i legs further on
-  int16_t leg_dx, leg_dy;    // one leg along the route
-  int16_t plane_x0;          // aeroplane x for leg L is plane_x0 + L * leg_dx
-  int16_t plane_lift_px;     // first position: plane_lift_px above the leg's point
-  int16_t arrival_average;   // the least average that arrives at the 20th leg
-  bool closing_frames;       // out of fuel, the closing rectangles come before the final score
-};
-
-// The English flight arrives on course (an average of 75 or more), the Indonesian one only above.
-constexpr Flight kEnglishFlight{8, "average ", "off course!", "low fuel! ", 275, 45, -12, 6, 266,
-                                0, 75,         true};
-constexpr Flight kIndonesianFlight{
-    9, "rata-rata ", "DI LUAR JALUR! ", "BAHAN BAKAR SEDIKIT! ", 35, 165, 12, -6, 53, 1, 76, false};
-
 constexpr int16_t kOffCourseDrift_px = 10;
 constexpr int16_t kLowFuelAfterLeg = 16;
 constexpr int kBobSteps = 25;
@@ -52,18 +33,18 @@ bool OnCourse() {
 }
 
 // Off course the odd legs drift above the route and the even legs below it.
-int16_t LegY(const Flight& flight, int16_t leg) {
+int16_t LegY(const FlightLayout& flight, int16_t leg) {
   int16_t y = static_cast<int16_t>(flight.start_y + flight.leg_dy * leg);
   if (!OnCourse())
     y = static_cast<int16_t>(y + (leg % 2 == 1 ? -kOffCourseDrift_px : kOffCourseDrift_px));
   return y;
 }
 
-int16_t TrackX(const Flight& flight, int16_t leg) {
+int16_t TrackX(const FlightLayout& flight, int16_t leg) {
   return static_cast<int16_t>(flight.start_x + flight.leg_dx * leg);
 }
 
-void DrawHeadingAndWarnings(const Flight& flight) {
+void DrawHeadingAndWarnings(const FlightLayout& flight) {
   SetTextStyle(DefaultFont, HorizDir, 2);
   OutTextXY(20, 20, std::string(flight.heading) + AverageText);
   SetTextStyle(DefaultFont, HorizDir, 1);
@@ -73,7 +54,7 @@ void DrawHeadingAndWarnings(const Flight& flight) {
 }
 
 // The track from the route's start through every leg shown so far, ending at this leg's point.
-void DrawTrack(const Flight& flight, int16_t leg, int16_t leg_y) {
+void DrawTrack(const FlightLayout& flight, int16_t leg, int16_t leg_y) {
   SetColor(3);
   MoveTo(flight.start_x, flight.start_y);
   for (int16_t i = 1; i <= leg; ++i) {
@@ -99,7 +80,7 @@ void BobAeroplane(int16_t x, int16_t first_y) {
   }
 }
 
-[[noreturn]] void EndFlight(const Flight& flight) {
+[[noreturn]] void EndFlight(const FlightLayout& flight) {
   if (AverageScore >= flight.arrival_average) Arrive();
   OutOfFuel();
   if (flight.closing_frames) ClosingFrames();
@@ -111,7 +92,7 @@ void BobAeroplane(int16_t x, int16_t first_y) {
 std::array<int16_t, kRouteLegs + 1> FlightTrack = UnshownTrack();
 
 void ShowRouteMap() {
-  const Flight& flight = Indonesian ? kIndonesianFlight : kEnglishFlight;
+  const FlightLayout& flight = Lang().flight;
   SetBkColor(1);
   if (!MapImage.empty()) PutImage(0, 0, MapImage.data(), NormalPut);
   CurrentSprite = SpriteTable[flight.plane_record];

@@ -106,7 +106,7 @@ class Endings : public ::testing::Test {
     InitTextScreen();
     InitMusic();
     InitPictures();
-    Indonesian = indonesian;
+    CurrentLanguage = indonesian ? &IndonesianLanguage : &EnglishLanguage;
     ColorOn = color;
     pc::TheMachine().files_dir = dir_.path();
     dir_.Write(indonesian ? "indo.lex" : "engl.lex", std::string("CAT") + kCrLf);

@@ -133,7 +133,7 @@ TEST_P(LanguageKey, IsTakenOnlyBetweenBlinks) {
   std::vector<ToneEvent> ticks = run.TonesOf(2800);
   ASSERT_GE(ticks.size(), 10u);
   EXPECT_EQ(ticks[0].start_ms, GetParam().taken_ms);
-  EXPECT_EQ(Indonesian, GetParam().indonesian);
+  EXPECT_EQ(CurrentLanguage == &IndonesianLanguage, GetParam().indonesian);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -164,7 +164,7 @@ TEST_P(Answers, LowerCaseCountsAndTAndNMeanNoInBothLanguages) {
   GameRun run;
   UseShippedLexicons(run);
   run.Run("@0 <SPACE>" + GetParam().keys + "<SPACE><ESC>");
-  EXPECT_EQ(Indonesian, GetParam().indonesian);
+  EXPECT_EQ(CurrentLanguage == &IndonesianLanguage, GetParam().indonesian);
   EXPECT_EQ(ColorOn, GetParam().color_on);
   EXPECT_EQ(SoundOn, GetParam().sound_on);
 }

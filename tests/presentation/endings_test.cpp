@@ -51,7 +51,7 @@ class EndingTest : public FlightTest, public ::testing::WithParamInterface<Endin
 
 TEST_P(EndingTest, EndsTheRunAtTheTwentiethLeg) {
   const EndingCase& c = GetParam();
-  Indonesian = c.indonesian;
+  CurrentLanguage = c.indonesian ? &IndonesianLanguage : &EnglishLanguage;
   ASSERT_EQ(FlyLastLeg(c.average), 0);
   constexpr int kBobShots = 100;  // 50 tones, each followed by its silence
   const Screen& after_bobbing = host_.shots.at(kBobShots).screen;

@@ -151,7 +151,7 @@ FlightTest::~FlightTest() {
 }
 
 void FlightTest::OpenLexicon(std::string_view bytes) {
-  const std::string name = Indonesian ? "indo.lex" : "engl.lex";
+  const std::string name = Lang().lexicon_file;
   files_.Write(name, bytes);
   LexiconFile.Assign(name);
   LexiconFile.Reset();

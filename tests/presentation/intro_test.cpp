@@ -78,7 +78,7 @@ class PromptTest : public IntroTest, public ::testing::WithParamInterface<Prompt
 
 TEST_P(PromptTest, PromptsStandInTheirBoxes) {
   const PromptCase& c = GetParam();
-  Indonesian = c.indonesian;
+  CurrentLanguage = c.indonesian ? &IndonesianLanguage : &EnglishLanguage;
   RunIntro("CAT\r\n");
   const Screen& first = *host_.ShotsAt(2000).at(0);
   const Screen& second = *host_.ShotsAt(2400).at(0);
@@ -110,7 +110,7 @@ class IntroFlightTest : public IntroTest, public ::testing::WithParamInterface<F
 
 TEST_P(IntroFlightTest, FliesTheRouteOnceWithItsTones) {
   const FlightCase& c = GetParam();
-  Indonesian = c.indonesian;
+  CurrentLanguage = c.indonesian ? &IndonesianLanguage : &EnglishLanguage;
   RunIntro("CAT\r\nDOG\r\n");
   const Screen& final_screen = ScreenNow();
   const auto first = host_.ShotsAt(static_cast<uint16_t>(1000 + c.tone_step));
@@ -146,7 +146,7 @@ TEST_F(IntroTest, KeepsItsTimingWithoutSound) {
   // 2050 + 1150 ms of prompts, 30 ms per entry, 1000 + 55 * 35 + 1000 ms of flight.
   for (bool indonesian : {false, true}) {
     for (bool sound : {true, false}) {
-      Indonesian = indonesian;
+      CurrentLanguage = indonesian ? &IndonesianLanguage : &EnglishLanguage;
       SoundOn = sound;
       host_.shots.clear();
       RunIntro(Lines(7, "WORD"));

@@ -82,7 +82,7 @@ class FirstLegTest : public RouteMapTest, public ::testing::WithParamInterface<F
 
 TEST_P(FirstLegTest, TrackAeroplaneAndHeadingStandAtTheFirstLeg) {
   const FirstLegCase& c = GetParam();
-  Indonesian = c.indonesian;
+  CurrentLanguage = c.indonesian ? &IndonesianLanguage : &EnglishLanguage;
   ShowLeg(1, 80);
   EXPECT_EQ(FlightTrack[1], c.track_y);
   EXPECT_TRUE(TrackFollows(ScreenNow(), {c.start, c.point}));
@@ -128,7 +128,7 @@ class WarningTest : public RouteMapTest, public ::testing::WithParamInterface<Wa
 
 TEST_P(WarningTest, ShowsTheWarningsOfCourseAndFuel) {
   const WarningCase& c = GetParam();
-  Indonesian = c.indonesian;
+  CurrentLanguage = c.indonesian ? &IndonesianLanguage : &EnglishLanguage;
   ShowLeg(c.leg, c.average);
   const char* off_text = c.indonesian ? "DI LUAR JALUR! " : "off course!";
   const char* low_text = c.indonesian ? "BAHAN BAKAR SEDIKIT! " : "low fuel! ";
@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WarningTest,
 
 TEST_F(RouteMapTest, ExactlySeventyFiveIsOnCourse) {
   for (bool indonesian : {false, true}) {
-    Indonesian = indonesian;
+    CurrentLanguage = indonesian ? &IndonesianLanguage : &EnglishLanguage;
     ResetFlightTrack();
     ShowLeg(1, 75);
     EXPECT_EQ(FlightTrack[1], indonesian ? 159 : 51);
@@ -176,7 +176,7 @@ TEST_F(RouteMapTest, OffCourseZigZagsAndEarlierLegsKeepTheirCourse) {
 }
 
 TEST_F(RouteMapTest, IndonesianZigZagMirrorsTheRoute) {
-  Indonesian = true;
+  CurrentLanguage = &IndonesianLanguage;
   for (int leg = 1; leg <= 4; ++leg) ShowLeg(leg, leg >= 3 ? 60 : 90);
   const int16_t expected[] = {159, 153, 137, 151};
   for (int leg = 1; leg <= 4; ++leg) EXPECT_EQ(FlightTrack[leg], expected[leg - 1]) << leg;
@@ -230,7 +230,7 @@ TEST_F(RouteMapTest, LegsBeyondTwentyFlyInPlaceAtTheRoutesEnd) {
     EXPECT_TRUE(GapsUntouched(ScreenNow()));
   }
   // Off course beyond the end: leg 20's point ten pixels below the route, stored nowhere.
-  Indonesian = true;
+  CurrentLanguage = &IndonesianLanguage;
   ShowLeg(25, 40);
   EXPECT_EQ(FlightTrack, kept);
   EXPECT_EQ(DiffBox(FirstPosition(), ScreenNow()), (Box{280, 47, 302, 54}));
