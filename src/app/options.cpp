@@ -102,7 +102,7 @@ std::optional<ProgramOptions> ParseOptions(const std::vector<std::string>& args,
     } else if (arg == "--fullscreen") {
       options.window.fullscreen = true;
     } else if (arg == "--integer-scale") {
-      options.window.integer_scale = true;
+      options.window.scaler = pc::Scaler::kInteger;
     } else if (arg == "--keys" || arg == "--speaker-log" || arg == "--wav" || arg == "--renderer" ||
                arg == "--data-dir" || arg == "--check-lexicon") {
       auto text = value();

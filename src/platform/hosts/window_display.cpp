@@ -9,6 +9,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/hosts/window_fullscreen.h"
+
 namespace pc {
 namespace {
 
@@ -65,6 +67,19 @@ SDL_Renderer* MakeRenderer(SDL_Window* window, const std::string& name, std::str
   return nullptr;
 }
 
+// The window's size as a multiple of 320x240: asked for, or one that leaves room on the desktop;
+// one larger than the screen is held to the largest that fits, with a note.
+int WindowScale(int asked) {
+  SDL_DisplayMode desktop;
+  if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return asked > 0 ? asked : 2;
+  if (asked <= 0) return DefaultScale(desktop.w, desktop.h);
+  int largest = LargestScaleThatFits(desktop.w, desktop.h);
+  if (asked <= largest) return asked;
+  std::fprintf(stderr, "zirkopan: --scale %d is larger than the screen (%dx%d); using %d\n", asked,
+               desktop.w, desktop.h, largest);
+  return largest;
+}
+
 }  // namespace
 
 std::unique_ptr<WindowDisplay> WindowDisplay::Open(const WindowOptions& options,
@@ -73,11 +88,7 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const WindowOptions& options,
   // keeps in plain memory, not GL: quick to start, small, and cheap for the few changed rows.
   if (IsSoftware(options.renderer)) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  int scale = options.scale;
-  if (scale <= 0) {
-    SDL_DisplayMode desktop;
-    scale = SDL_GetDesktopDisplayMode(0, &desktop) == 0 ? DefaultScale(desktop.w, desktop.h) : 2;
-  }
+  int scale = WindowScale(options.scale);
   uint32_t flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   SDL_Window* window = SDL_CreateWindow("Zirkopan", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         320 * scale, 240 * scale, flags);
@@ -100,12 +111,19 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const WindowOptions& options,
       return nullptr;
     }
   }
-  return std::unique_ptr<WindowDisplay>(new WindowDisplay(options, window, renderer));
+  auto display = std::unique_ptr<WindowDisplay>(new WindowDisplay(options, window, renderer));
+  SDL_DisplayMode desktop;
+  if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+    display->windowed_place_ = {(desktop.w - 320 * scale) / 2, (desktop.h - 240 * scale) / 2,
+                                320 * scale, 240 * scale};
+  }
+  if (options.fullscreen) PlaceWithoutWindowManager(window, true, display->windowed_place_);
+  return display;
 }
 
 WindowDisplay::WindowDisplay(const WindowOptions& options, SDL_Window* window,
                              SDL_Renderer* renderer)
-    : integer_scale_(options.integer_scale),
+    : scaler_(options.scaler),
       window_(window),
       renderer_(renderer),
       blink_epoch_(SteadyClock::now()) {}
@@ -200,92 +218,80 @@ void WindowDisplay::Present(const std::vector<PixelRect>& changed) {
   }
 }
 
-// Scales the changed parts of the frame into the window's framebuffer, nearest pixel, and sends
-// only those parts to the display: a blinking cursor costs a few hundred pixels.
+bool WindowDisplay::FitTo(int output_width_px, int output_height_px) {
+  Viewport view =
+      FitPicture(output_width_px, output_height_px, frame_.width_px, frame_.height_px, scaler_);
+  return frame_scaler_.Fit(view, frame_.width_px, frame_.height_px, scaler_);
+}
+
+std::vector<Viewport> WindowDisplay::AreasToDraw(const std::vector<PixelRect>& changed,
+                                                 bool whole) const {
+  if (whole) return {frame_scaler_.View()};
+  std::vector<Viewport> areas;
+  for (const PixelRect& rect : changed) {
+    Viewport area = frame_scaler_.AreaOf(rect);
+    if (area.width_px > 0 && area.height_px > 0) areas.push_back(area);
+  }
+  return areas;
+}
+
+// Scales the changed parts of the frame into the window's framebuffer and sends only those parts
+// to the display: a blinking cursor costs a few hundred pixels. The framebuffer is as large as
+// what the window really shows, fullscreen or not, so the picture is laid out from its size.
 void WindowDisplay::PresentToSurface(const std::vector<PixelRect>& changed) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return;
-  const Frame& frame = frame_;
-  Viewport view =
-      FitPicture(surface->w, surface->h, frame.width_px, frame.height_px, integer_scale_);
-  bool whole = invalid_ || !(view == surface_view_);
-  std::vector<SDL_Rect> sent;
+  bool whole = FitTo(surface->w, surface->h) || invalid_;
+  std::vector<Viewport> areas = AreasToDraw(changed, whole);
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-  if (whole) {
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    ScaleIntoSurface(surface, view, view);
-  } else {
-    for (const PixelRect& rect : changed) {
-      Viewport area = ScreenAreaOf(view, frame.width_px, frame.height_px, rect.x_px, rect.y_px,
-                                   rect.width_px, rect.height_px);
-      if (area.width_px <= 0 || area.height_px <= 0) continue;
-      ScaleIntoSurface(surface, view, area);
-      sent.push_back({area.x_px, area.y_px, area.width_px, area.height_px});
-    }
+  if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  auto* pixels = static_cast<uint8_t*>(surface->pixels);
+  for (const Viewport& area : areas) {
+    std::size_t left_bytes = static_cast<std::size_t>(area.x_px) * surface->format->BytesPerPixel;
+    frame_scaler_.Scale(frame_, area, [&](int y_px, const uint32_t* row) {
+      // The frame's 0x00RRGGBB is ARGB8888 with no alpha; SDL converts to the window's format.
+      SDL_ConvertPixels(area.width_px, 1, SDL_PIXELFORMAT_ARGB8888, row, area.width_px * 4,
+                        surface->format->format,
+                        pixels + static_cast<std::size_t>(y_px) * surface->pitch + left_bytes,
+                        surface->pitch);
+    });
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  surface_view_ = view;
   if (whole) {
     SDL_UpdateWindowSurface(window_);
-  } else if (!sent.empty()) {
+    return;
+  }
+  std::vector<SDL_Rect> sent;
+  for (const Viewport& area : areas) {
+    sent.push_back({area.x_px, area.y_px, area.width_px, area.height_px});
+  }
+  if (!sent.empty()) {
     SDL_UpdateWindowSurfaceRects(window_, sent.data(), static_cast<int>(sent.size()));
   }
 }
 
-void WindowDisplay::ScaleIntoSurface(SDL_Surface* surface, const Viewport& view,
-                                     const Viewport& area) {
-  const Frame& frame = frame_;
-  std::size_t width = static_cast<std::size_t>(area.width_px);
-  scaled_row_.resize(width);
-  source_x_.resize(width);
-  for (std::size_t i = 0; i < width; ++i) {
-    source_x_[i] = static_cast<int>(int64_t{area.x_px - view.x_px + static_cast<int>(i)} *
-                                    frame.width_px / view.width_px);
-  }
-  auto* target = static_cast<uint8_t*>(surface->pixels) +
-                 static_cast<std::size_t>(area.y_px) * surface->pitch +
-                 static_cast<std::size_t>(area.x_px) * surface->format->BytesPerPixel;
-  int last_source_y = -1;
-  for (int row = 0; row < area.height_px; ++row, target += surface->pitch) {
-    int source_y =
-        static_cast<int>(int64_t{area.y_px - view.y_px + row} * frame.height_px / view.height_px);
-    if (source_y != last_source_y) {
-      const uint32_t* line = &frame.pixels[static_cast<std::size_t>(source_y) * frame.width_px];
-      for (std::size_t i = 0; i < width; ++i) scaled_row_[i] = line[source_x_[i]];
-      last_source_y = source_y;
-    }
-    // The frame's 0x00RRGGBB is ARGB8888 with no alpha; SDL converts to the window's format.
-    SDL_ConvertPixels(area.width_px, 1, SDL_PIXELFORMAT_ARGB8888, scaled_row_.data(),
-                      area.width_px * 4, surface->format->format, target, surface->pitch);
-  }
-}
-
+// The renderer gets the picture already scaled, in a texture of the picture's size on the output
+// (SDL's real output size, which fullscreen may make other than the window asked for).
 void WindowDisplay::PresentWithRenderer(const std::vector<PixelRect>& changed) {
-  const Frame& frame = frame_;
-  bool whole = texture_ == nullptr || texture_width_px_ != frame.width_px ||
-               texture_height_px_ != frame.height_px;
+  int output_width_px = 0;
+  int output_height_px = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &output_width_px, &output_height_px) != 0) return;
+  bool whole = FitTo(output_width_px, output_height_px) || texture_ == nullptr;
+  const Viewport& view = frame_scaler_.View();
+  if (view.width_px <= 0 || view.height_px <= 0) return;
   if (whole) {
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 frame.width_px, frame.height_px);
+                                 view.width_px, view.height_px);
     if (texture_ == nullptr) return;
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-    texture_width_px_ = frame.width_px;
-    texture_height_px_ = frame.height_px;
   }
-  std::vector<PixelRect> all{PixelRect{0, 0, frame.width_px, frame.height_px}};
-  for (const PixelRect& rect : whole ? all : changed) {
-    SDL_Rect update{rect.x_px, rect.y_px, rect.width_px, rect.height_px};
-    const uint32_t* first =
-        &frame.pixels[static_cast<std::size_t>(rect.y_px) * frame.width_px + rect.x_px];
-    SDL_UpdateTexture(texture_, &update, first,
-                      frame.width_px * static_cast<int>(sizeof(uint32_t)));
+  for (const Viewport& area : AreasToDraw(changed, whole)) {
+    frame_scaler_.Scale(frame_, area, [&](int y_px, const uint32_t* row) {
+      SDL_Rect line{area.x_px - view.x_px, y_px - view.y_px, area.width_px, 1};
+      SDL_UpdateTexture(texture_, &line, row, area.width_px * 4);
+    });
   }
-  int output_width_px = 0;
-  int output_height_px = 0;
-  SDL_GetRendererOutputSize(renderer_, &output_width_px, &output_height_px);
-  Viewport view = FitPicture(output_width_px, output_height_px, frame.width_px, frame.height_px,
-                             integer_scale_);
   SDL_Rect target{view.x_px, view.y_px, view.width_px, view.height_px};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
@@ -295,7 +301,12 @@ void WindowDisplay::PresentWithRenderer(const std::vector<PixelRect>& changed) {
 
 void WindowDisplay::ToggleFullscreen() {
   bool fullscreen = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (!fullscreen) {
+    SDL_GetWindowPosition(window_, &windowed_place_.x, &windowed_place_.y);
+    SDL_GetWindowSize(window_, &windowed_place_.w, &windowed_place_.h);
+  }
   SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  PlaceWithoutWindowManager(window_, !fullscreen, windowed_place_);
   invalid_ = true;
 }
 

@@ -1,6 +1,6 @@
 // The window's picture: an SDL window that shows the emulated frame at 4:3, redrawn only when the
-// screen (or a blink phase that shows on it) has changed since the last present. By default the
-// frame is scaled straight into the window's own framebuffer and only changed areas are sent.
+// screen (or a blink phase that shows on it) has changed since the last present. The frame is
+// scaled by our own code (sharp by default) and only the output areas that changed are sent.
 #pragma once
 
 #include <array>
@@ -11,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include <SDL_rect.h>
+
 #include "platform/frame.h"
+#include "platform/frame_scaler.h"
 #include "platform/hosts/window.h"
 #include "platform/machine.h"
 
@@ -69,22 +72,21 @@ class WindowDisplay {
   void Present(const std::vector<PixelRect>& changed);
   void PresentToSurface(const std::vector<PixelRect>& changed);
   void PresentWithRenderer(const std::vector<PixelRect>& changed);
-  // Scales the area of the frame behind output area into the framebuffer surface.
-  void ScaleIntoSurface(SDL_Surface* surface, const Viewport& view, const Viewport& area);
+  // Fits the picture to an output of that size; true when all of it must be drawn anew.
+  bool FitTo(int output_width_px, int output_height_px);
+  // The output areas that show what changed (all of the picture when whole).
+  std::vector<Viewport> AreasToDraw(const std::vector<PixelRect>& changed, bool whole) const;
 
-  bool integer_scale_;
+  Scaler scaler_;
   SDL_Window* window_;
-  SDL_Renderer* renderer_;  // nothing: drawing into the window's framebuffer
-  SDL_Texture* texture_ = nullptr;
-  int texture_width_px_ = 0;
-  int texture_height_px_ = 0;
+  SDL_Renderer* renderer_;          // nothing: drawing into the window's framebuffer
+  SDL_Texture* texture_ = nullptr;  // the scaled picture, for the renderer
   SteadyClock::time_point blink_epoch_;
   std::optional<ShownState> shown_;
   Frame frame_;
   FrameCache frame_cache_;
-  Viewport surface_view_;             // where the last framebuffer present put the picture
-  std::vector<uint32_t> scaled_row_;  // scratch for scaling into the framebuffer
-  std::vector<int> source_x_;
+  FrameScaler frame_scaler_;
+  SDL_Rect windowed_place_{0, 0, 640, 480};  // where the window goes back to from fullscreen
   SteadyClock::time_point last_present_{};
   bool invalid_ = true;
   bool deferred_ = false;
