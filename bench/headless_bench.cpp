@@ -58,7 +58,7 @@ void WholeRun(benchmark::State& state, const std::string& lexicon, const std::st
     pc::HeadlessOptions options;
     options.keys = keys;
     pc::HeadlessHost host(std::move(options));
-    app::RunOutcome outcome = app::RunProgram(host, folder, 12 * 3600);
+    app::RunOutcome outcome = app::RunProgram(host, {folder}, 12 * 3600);
     if (outcome.exit_code != 0) state.SkipWithError("the run did not end by play");
     virtual_ms += pc::TheMachine().now_ms;
   }

@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   options.keys = std::move(*events);
   options.max_time_ms = kPlayLimitMs;
   pc::HeadlessHost host(std::move(options));
-  app::RunOutcome outcome = app::RunProgram(host, fuzz::ScratchFolder(), 12 * 3600);
+  app::RunOutcome outcome = app::RunProgram(host, {fuzz::ScratchFolder()}, 12 * 3600);
   fuzz::Require(outcome.exit_code == 0 || outcome.exit_code == 3 || outcome.exit_code == 124,
                 "a run with a good lexicon ends by play, by the script or by the limit");
   return 0;

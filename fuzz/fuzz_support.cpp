@@ -19,7 +19,7 @@ namespace fuzz {
 void PowerOn(pc::HeadlessHost& host, const std::string& folder) {
   pc::Machine& machine = pc::TheMachine();
   machine.host = nullptr;
-  machine.files_dir = folder;
+  machine.file_folders = {folder};
   pc::ResetMachine();
   pc::ResetConsole();
   pc::ResetGraphics();

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/lexicon_check.h"
+#include "app/lexicon_folders.h"
 #include "app/options.h"
 #include "app/run.h"
-#include "game/language.h"
 #include "platform/hosts/headless.h"
 #ifdef ZIRKOPAN_HAVE_WINDOW
 #include "platform/hosts/window.h"
@@ -19,22 +19,6 @@
 namespace {
 
 constexpr uint32_t kHeadlessClockStart = 12 * 60 * 60;
-
-bool HasLexicon(const std::filesystem::path& dir) {
-  std::error_code ec;
-  for (const LanguageTable* language : OfferedLanguages) {
-    if (std::filesystem::is_regular_file(dir / language->lexicon_file, ec)) return true;
-  }
-  return false;
-}
-
-// The current folder, as the game always did, unless only the installed game's folder has the
-// lexicons.
-std::filesystem::path LexiconFolder(const app::ProgramOptions& options) {
-  if (options.data_dir) return *options.data_dir;
-  if (!HasLexicon(".") && HasLexicon(ZIRKOPAN_DATA_DIR)) return ZIRKOPAN_DATA_DIR;
-  return ".";
-}
 
 uint32_t LocalTimeOfDay() {
   std::time_t now = std::time(nullptr);
@@ -89,7 +73,11 @@ int main(int argc, char** argv) {
   }
   uint32_t clock_start_s =
       options->clock_start_s.value_or(options->headless ? kHeadlessClockStart : LocalTimeOfDay());
-  app::RunOutcome outcome = app::RunProgram(*host, LexiconFolder(*options), clock_start_s);
+  app::RunOutcome outcome =
+      app::RunProgram(*host,
+                      app::LexiconFolders(options->data_dir, app::ProgramFile(),
+                                          ZIRKOPAN_DATA_FROM_PROGRAM, ZIRKOPAN_DATA_DIR),
+                      clock_start_s);
   host.reset();  // the window closes before any message is printed
   if (!outcome.message.empty()) std::fprintf(stderr, "%s\n", outcome.message.c_str());
   return outcome.exit_code;

@@ -11,8 +11,8 @@ namespace app {
 const char kUsage[] =
     "usage: zirkopan [options]\n"
     "\n"
-    "Plays Zirkopan in a window. The lexicons engl.lex and indo.lex are read from the current\n"
-    "folder, or from the installed game's folder when the current one has neither.\n"
+    "Plays Zirkopan in a window. The lexicon of the language chosen, engl.lex or indo.lex, is\n"
+    "read from the current folder, else from the installed game's folder (share/zirkopan).\n"
     "\n"
     "window:\n"
     "  --fullscreen            start in fullscreen (Alt+Enter toggles it)\n"

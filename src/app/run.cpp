@@ -10,12 +10,22 @@
 #include "presentation/route_map.h"
 
 namespace app {
+namespace {
 
-RunOutcome RunProgram(pc::Host& host, const std::filesystem::path& files_dir,
+// The game's own screen for a missing lexicon says only its name; the player who started the
+// game from a menu or another folder also needs to know where it was looked for.
+std::string MissingLexiconNote() {
+  if (LexiconFile.IsOpen() || LexiconFile.Failure().empty()) return "";
+  return "zirkopan: " + LexiconFile.Failure() + "; --data-dir DIR names the folder of the lexicons";
+}
+
+}  // namespace
+
+RunOutcome RunProgram(pc::Host& host, const std::vector<std::filesystem::path>& lexicon_folders,
                       uint32_t clock_start_s) {
   pc::Machine& machine = pc::TheMachine();
   machine.host = nullptr;
-  machine.files_dir = files_dir;
+  machine.file_folders = lexicon_folders;
   machine.clock_start_s = clock_start_s;
   pc::ResetMachine();
   ResetGameState();
@@ -27,6 +37,7 @@ RunOutcome RunProgram(pc::Host& host, const std::filesystem::path& files_dir,
     StartUp();
   } catch (const pc::ProgramEnd& end) {
     outcome = RunOutcome{end.exit_code, end.message};
+    if (outcome.message.empty()) outcome.message = MissingLexiconNote();
   } catch (const std::bad_alloc&) {
     outcome = RunOutcome{1, "zirkopan: out of memory"};
   }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/host.h"
 
@@ -15,7 +16,8 @@ struct RunOutcome {
   std::string message;  // for standard error; empty for the game's own endings
 };
 
-RunOutcome RunProgram(pc::Host& host, const std::filesystem::path& files_dir,
+// lexicon_folders: where the lexicon is looked for, in order (LexiconFolders).
+RunOutcome RunProgram(pc::Host& host, const std::vector<std::filesystem::path>& lexicon_folders,
                       uint32_t clock_start_s);
 
 }  // namespace app

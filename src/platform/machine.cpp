@@ -33,11 +33,11 @@ Machine& TheMachine() {
 void ResetMachine() {
   Machine& machine = TheMachine();
   Host* host = machine.host;
-  std::filesystem::path files_dir = machine.files_dir;
+  std::vector<std::filesystem::path> file_folders = machine.file_folders;
   uint32_t clock_start_s = machine.clock_start_s;
   machine = Machine{};
   machine.host = host;
-  machine.files_dir = files_dir;
+  machine.file_folders = file_folders;
   machine.clock_start_s = clock_start_s;
   SetVideoMode(VideoMode::kText80);
 }

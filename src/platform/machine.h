@@ -9,6 +9,7 @@
 #include <deque>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace pc {
 
@@ -74,7 +75,9 @@ struct Machine {
   uint64_t now_ms = 0;                    // the one clock: moved by Delay and by untimed key waits
   uint32_t clock_start_s = 12 * 60 * 60;  // time of day when the program started
 
-  std::filesystem::path files_dir = ".";  // where the game's files are looked for
+  // Where the game's files are looked for, in order: a file is read from the first folder that
+  // holds one by its name.
+  std::vector<std::filesystem::path> file_folders{"."};
   Host* host = nullptr;
 
   // Time of day in hundredths of a second since midnight, as DOS reports it.

@@ -23,6 +23,26 @@ constexpr int kFileNotFound = 2;
 constexpr int kTooLarge = 8;
 constexpr int kReadFault = 100;
 
+// The first of the folders that holds something by the name, or an empty path.
+std::filesystem::path Locate(const std::vector<std::filesystem::path>& folders,
+                             const std::string& name) {
+  for (const std::filesystem::path& folder : folders) {
+    std::error_code ec;
+    if (std::filesystem::exists(folder / name, ec)) return folder / name;
+  }
+  return {};
+}
+
+std::string NotFound(const std::vector<std::filesystem::path>& folders, const std::string& name) {
+  std::string text = name + " is in none of";
+  const char* separator = " ";
+  for (const std::filesystem::path& folder : folders) {
+    text += separator + (folder / name).parent_path().string() + "/";
+    separator = ", ";
+  }
+  return text;
+}
+
 }  // namespace
 
 FileBytes ReadFileBytes(const std::string& path) {
@@ -63,20 +83,30 @@ FileBytes ReadFileBytes(const std::string& path) {
 
 void TextFile::Assign(std::string name) {
   name_ = std::move(name);
+  path_.clear();
   open_ = false;
 }
 
 int TextFile::Reset(bool io_checking) {
-  std::filesystem::path path = pc::TheMachine().files_dir / name_;
-  FileBytes file = ReadFileBytes(path.string());
+  const std::vector<std::filesystem::path>& folders = pc::TheMachine().file_folders;
+  if (path_.empty()) path_ = Locate(folders, name_);
+  if (path_.empty()) {
+    open_ = false;
+    failure_ = NotFound(folders, name_);
+    if (io_checking) pc::FailIo("cannot find the lexicon:", failure_);
+    return kFileNotFound;
+  }
+  FileBytes file = ReadFileBytes(path_.string());
   if (file.code == kTooLarge) {
-    throw pc::ProgramEnd{1, "zirkopan: " + path.string() + " " + file.error};
+    throw pc::ProgramEnd{1, "zirkopan: " + path_.string() + " " + file.error};
   }
   if (file.code != 0) {
     open_ = false;
-    if (io_checking) pc::FailIo("cannot read the lexicon (" + file.error + "):", path.string());
+    failure_ = path_.string() + ": " + file.error;
+    if (io_checking) pc::FailIo("cannot read the lexicon (" + file.error + "):", path_.string());
     return file.code;
   }
+  failure_.clear();
   OpenBytes(std::move(file.bytes));
   return 0;
 }

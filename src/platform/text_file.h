@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,14 @@ constexpr std::size_t kMaxTextFileBytes = 16u << 20;
 
 class TextFile {
  public:
-  void Assign(std::string name);  // a name in the machine's files folder
-  // Opens (again) for reading from the start. With checking off the result code is returned
-  // (0 success, 2 file not found); with checking on a failure ends the program.
+  void Assign(std::string name);  // a name in one of the machine's file folders
+  // Opens (again) for reading from the start. The first opening takes the file from the first
+  // folder that holds one by the name; every later one reads that same file. With checking off
+  // the result code is returned (0 success, 2 file not found); with checking on a failure ends
+  // the program.
   int Reset(bool io_checking = true);
+  // Why the last opening failed, naming every place looked in; empty after a success.
+  const std::string& Failure() const { return failure_; }
   // Opens the file's bytes as read from disk (the lexicon checker reads them itself).
   void OpenBytes(std::vector<uint8_t> bytes);
   bool Eof() const;
@@ -28,6 +33,8 @@ class TextFile {
 
  private:
   std::string name_;
+  std::filesystem::path path_;  // where the name was found; empty until then
+  std::string failure_;
   std::vector<uint8_t> data_;
   std::size_t pos_ = 0;
   bool open_ = false;

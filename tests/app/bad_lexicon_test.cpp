@@ -31,7 +31,7 @@ class BadLexicon : public ::testing::Test {
     options.max_time_ms = max_time_ms;
     host_ =
         std::make_unique<test::MeddlingHost>(std::move(options), meddle_at_ms, std::move(meddle));
-    return app::RunProgram(*host_, dir_.path(), 12 * 3600);
+    return app::RunProgram(*host_, {dir_.path()}, 12 * 3600);
   }
 
   test::TempDir dir_;

@@ -108,7 +108,7 @@ class Endings : public ::testing::Test {
     InitPictures();
     CurrentLanguage = indonesian ? &IndonesianLanguage : &EnglishLanguage;
     ColorOn = color;
-    pc::TheMachine().files_dir = dir_.path();
+    pc::TheMachine().file_folders = {dir_.path()};
     dir_.Write(indonesian ? "indo.lex" : "engl.lex", std::string("CAT") + kCrLf);
     int driver = CGA, mode = CGAC2;
     ASSERT_GE(RegisterBGIdriver(CgaDriver), 0);

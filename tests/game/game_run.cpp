@@ -26,7 +26,7 @@ app::RunOutcome GameRun::Run(std::string_view script, std::optional<uint64_t> ma
   options.keys = test::Keys(script);
   options.max_time_ms = max_time_ms;
   host_ = std::make_unique<StackWatchingHost>(std::move(options), split_ms_);
-  return app::RunProgram(*host_, dir_.path(), clock_start_s_);
+  return app::RunProgram(*host_, {dir_.path()}, clock_start_s_);
 }
 
 void StackWatchingHost::AdvanceTo(pc::Machine& machine, uint64_t deadline_ms) {

@@ -16,7 +16,7 @@ class TextFileTest : public test::MachineTest {
   // Every entry of the file as read in lines of up to capacity characters.
   std::vector<std::string> Entries(std::string_view bytes, std::size_t capacity = 80) {
     dir_.Write("words.lex", bytes);
-    pc_.machine().files_dir = dir_.path();
+    pc_.machine().file_folders = {dir_.path()};
     TextFile file;
     file.Assign("words.lex");
     EXPECT_EQ(file.Reset(false), 0);
@@ -64,7 +64,7 @@ TEST_F(TextFileTest, ALongLineIsCutToTheCapacityAndTheRestSkipped) {
 
 TEST_F(TextFileTest, ResetReadsFromTheStartAgain) {
   dir_.Write("words.lex", "CAT\r\nDOG\r\n");
-  pc_.machine().files_dir = dir_.path();
+  pc_.machine().file_folders = {dir_.path()};
   TextFile file;
   file.Assign("words.lex");
   ASSERT_EQ(file.Reset(), 0);
@@ -77,7 +77,7 @@ TEST_F(TextFileTest, ResetReadsFromTheStartAgain) {
 }
 
 TEST_F(TextFileTest, AMissingFileOrAFolderIsReportedWithCheckingOff) {
-  pc_.machine().files_dir = dir_.path();
+  pc_.machine().file_folders = {dir_.path()};
   std::filesystem::create_directory(std::filesystem::path(dir_.path()) / "folder.lex");
   for (const char* name : {"missing.lex", "folder.lex"}) {
     TextFile file;
@@ -87,8 +87,49 @@ TEST_F(TextFileTest, AMissingFileOrAFolderIsReportedWithCheckingOff) {
   }
 }
 
+// The current folder comes first, as it always did, but each name is looked up on its own: an
+// English lexicon there does not hide the Indonesian one in the installed game's folder.
+TEST_F(TextFileTest, EachNameComesFromTheFirstFolderThatHoldsIt) {
+  test::TempDir installed;
+  dir_.Write("engl.lex", "HERE\r\n");
+  installed.Write("engl.lex", "INSTALLED\r\n");
+  installed.Write("indo.lex", "SINI\r\n");
+  pc_.machine().file_folders = {dir_.path(), installed.path()};
+  struct Case {
+    const char* name;
+    const char* first_line;
+  } cases[] = {{"engl.lex", "HERE"}, {"indo.lex", "SINI"}};
+  for (const Case& c : cases) {
+    TextFile file;
+    file.Assign(c.name);
+    ASSERT_EQ(file.Reset(false), 0) << c.name;
+    EXPECT_EQ(file.ReadLine(24), c.first_line) << c.name;
+    EXPECT_EQ(file.Failure(), "");
+  }
+
+  TextFile file;
+  file.Assign("none.lex");
+  EXPECT_EQ(file.Reset(false), 2);
+  EXPECT_EQ(file.Failure(),
+            "none.lex is in none of " + dir_.path() + "/, " + installed.path() + "/");
+}
+
+// Every rewind reads the file the first opening found: one that disappears during the run is an
+// input/output failure, not a reason to switch to another lexicon.
+TEST_F(TextFileTest, RewindsReadTheFileFoundFirst) {
+  test::TempDir installed;
+  dir_.Write("engl.lex", "HERE\r\n");
+  installed.Write("engl.lex", "INSTALLED\r\n");
+  pc_.machine().file_folders = {dir_.path(), installed.path()};
+  TextFile file;
+  file.Assign("engl.lex");
+  ASSERT_EQ(file.Reset(false), 0);
+  std::filesystem::remove(std::filesystem::path(dir_.path()) / "engl.lex");
+  EXPECT_THROW(file.Reset(), pc::ProgramEnd);
+}
+
 TEST_F(TextFileTest, WithCheckingOnAFailureEndsTheProgramNamingTheFile) {
-  pc_.machine().files_dir = dir_.path();
+  pc_.machine().file_folders = {dir_.path()};
   TextFile file;
   file.Assign("gone.lex");
   try {
@@ -102,7 +143,7 @@ TEST_F(TextFileTest, WithCheckingOnAFailureEndsTheProgramNamingTheFile) {
 
 TEST_F(TextFileTest, AFileThatNeverEndsIsRefusedWhateverTheChecking) {
   std::filesystem::create_symlink("/dev/zero", std::filesystem::path(dir_.path()) / "zero.lex");
-  pc_.machine().files_dir = dir_.path();
+  pc_.machine().file_folders = {dir_.path()};
   TextFile file;
   file.Assign("zero.lex");
   try {

@@ -139,7 +139,7 @@ FlightTest::FlightTest() {
   ResetGameState();
   ResetFlightTrack();
   pc::TheMachine().host = &host_;
-  pc::TheMachine().files_dir = files_.path();
+  pc::TheMachine().file_folders = {files_.path()};
   int driver = CGA, mode = CGAC2;
   InitGraph(driver, mode, "");
   MapImage.assign(ImageSize(0, 0, 319, 199), 0);

@@ -62,7 +62,7 @@ TEST(WholeFlight, TwentySolvedWordsArriveInIndonesia) {
   options.keys = test::Keys(script);
   options.max_time_ms = 1000000;
   FlightRecorder host(std::move(options));
-  const app::RunOutcome outcome = app::RunProgram(host, files.path(), 12 * 3600);
+  const app::RunOutcome outcome = app::RunProgram(host, {files.path()}, 12 * 3600);
 
   EXPECT_EQ(outcome.exit_code, 0) << outcome.message;
   EXPECT_EQ(host.KeysDropped(), 0u);

@@ -129,9 +129,13 @@ const std::vector<BadInput>& Cases() {
       c.lexicon_size = 1;
       c.secret_word = "CAT";
     }
-    add("LexiconIsAFolder", [](const proof::ProgramFolder& folder) {
-      fs::create_directory(fs::path(folder.play()) / "engl.lex");
-    }).first_text_row = "FILE \"engl.lex\" cannot be found";
+    {
+      BadInput& c = add("LexiconIsAFolder", [](const proof::ProgramFolder& folder) {
+        fs::create_directory(fs::path(folder.play()) / "engl.lex");
+      });
+      c.first_text_row = "FILE \"engl.lex\" cannot be found";
+      c.message = "engl.lex: is a folder, not a file; --data-dir DIR";
+    }
     {
       BadInput& c = add("LexiconLinksToDevZero", [](const proof::ProgramFolder& folder) {
         fs::create_symlink("/dev/zero", fs::path(folder.play()) / "engl.lex");
@@ -213,7 +217,7 @@ TEST_P(BadInputs, EndAsStatedAndWriteNothing) {
     }
     test::MeddlingHost host(std::move(options), input.remove_lexicon_at_ms.value_or(0),
                             std::move(remove_lexicon));
-    app::RunOutcome outcome = app::RunProgram(host, folder.play(), 12 * 3600);
+    app::RunOutcome outcome = app::RunProgram(host, {folder.play()}, 12 * 3600);
     exit_code = outcome.exit_code;
     message = outcome.message;
     keys_dropped = host.KeysDropped();

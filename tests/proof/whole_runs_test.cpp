@@ -3,6 +3,7 @@
 // sanitizer build any finding ends the binary with a failing code and shows in its output.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ struct WholeRun {
   std::vector<int> tones_heard;        // a tone of each of these hertz sounded
   std::vector<int> tones_absent;       // and none of these
   uint64_t ends_before_ms = UINT64_MAX;
+  const char* console = "";  // the start of what the program prints; empty: nothing
 };
 
 void PrintTo(const WholeRun& run, std::ostream* out) {
@@ -88,14 +90,18 @@ const std::vector<WholeRun>& Runs() {
        proof::StartKeys('1', 'N', 'N'),
        {"FILE \"engl.lex\" cannot be found"},
        {},
-       {}},
+       {},
+       UINT64_MAX,
+       "zirkopan: engl.lex is in none of ./, "},
       {"MissingIndonesianLexicon",
        "engl.lex",
        "CAT\r\n",
        proof::StartKeys('2', 'N', 'N'),
        {"FILE indo.lex  ??????"},
        {},
-       {}},
+       {},
+       UINT64_MAX,
+       "zirkopan: indo.lex is in none of ./, "},
   };
   return runs;
 }
@@ -111,7 +117,13 @@ TEST_P(WholeRuns, EndWithCodeZeroAndTheirFinalScreen) {
   proof::BinaryRun result = folder.RunHeadless(run.script);
 
   EXPECT_EQ(result.exit_code, 0) << result.output;
-  EXPECT_EQ(result.output, "") << "nothing on the console, no sanitizer report";
+  EXPECT_EQ(result.output.rfind(run.console, 0), 0u) << result.output;
+  if (*run.console == 0) {
+    EXPECT_EQ(result.output, "") << "nothing on the console, no sanitizer report";
+  } else {
+    EXPECT_EQ(std::count(result.output.begin(), result.output.end(), '\n'), 1)
+        << "one line, no sanitizer report: " << result.output;
+  }
   for (const std::string& text : run.end_texts) {
     EXPECT_NE(result.end_text.find(text), std::string::npos) << text << "\n" << result.end_text;
   }
