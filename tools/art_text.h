@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/cga.h"
+
 namespace art {
 
 constexpr int kSpriteWidthPx = 24;
@@ -119,7 +121,7 @@ inline uint8_t ScreenByte(const Pixels& pixels, int x_px, int y) {
 
 // The other way round: the colour of pixel x_px of the screen byte that holds it.
 inline uint8_t ScreenPixel(uint8_t byte, int x_px) {
-  return static_cast<uint8_t>(byte >> (6 - 2 * (x_px % 4)) & 3);
+  return pc::CgaPixelOf(byte, x_px);
 }
 
 // Bytes as C++ hex literals, sixteen a line, each line begun on a new line with indent.

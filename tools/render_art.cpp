@@ -34,7 +34,7 @@ art::Pixels ScreenPixels() {
   art::Pixels pixels{art::kPictureWidthPx, art::kPictureHeightPx, {}};
   for (int y = 0; y < art::kPictureHeightPx; ++y) {
     for (int x = 0; x < art::kPictureWidthPx; ++x) {
-      const uint8_t byte = machine.b800[(y % 2) * pc::kOddBank + (y / 2) * 80 + x / 4];
+      const uint8_t byte = machine.b800[pc::CgaByteOffset(x, y)];
       pixels.colours.push_back(art::ScreenPixel(byte, x));
     }
   }

@@ -16,7 +16,7 @@ enum class PictureKind : uint8_t { kUnsupported = 0, kCga4 = 1, kLinear256 = 2, 
 
 constexpr int kHeaderBytes = 128;
 constexpr int kStagingBytes = 16384;
-constexpr int kCgaRowBytes = 80;
+constexpr int kCgaRowBytes = pc::kCgaBytesPerLine;
 constexpr int kPlanarLineBytes = 320;
 constexpr int kPlaneRowBytes = 80;
 constexpr uint8_t kManufacturer = 10;

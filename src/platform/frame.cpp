@@ -168,9 +168,9 @@ Frame RenderCga(const Machine& machine) {
   const std::array<uint32_t, 4> colors = {kCgaColors[machine.background & 0x0F], kCgaColors[first],
                                           kCgaColors[first + 2], kCgaColors[first + 4]};
   for (int y = 0; y < 200; ++y) {
-    const uint8_t* line = &machine.b800[(y / 2) * 80 + (y % 2) * kOddBank];
+    const uint8_t* line = &machine.b800[CgaLineOffset(y)];
     uint32_t* out = &frame.pixels[static_cast<std::size_t>(y) * 320];
-    for (int x = 0; x < 320; ++x) out[x] = colors[(line[x / 4] >> (6 - 2 * (x % 4))) & 3];
+    for (int x = 0; x < 320; ++x) out[x] = colors[CgaPixelOf(line[x / 4], x)];
   }
   return frame;
 }

@@ -16,9 +16,8 @@ const uint8_t CgaDriver[] = "Zirkopan CGA 320x200x4";
 
 namespace {
 
-constexpr int kWidthPx = 320;
-constexpr int kHeightPx = 200;
-constexpr int kBytesPerLine = 80;
+constexpr int kWidthPx = pc::kCgaWidthPx;
+constexpr int kHeightPx = pc::kCgaHeightPx;
 constexpr int kMaxColor = 3;
 constexpr int kGlyphPx = 8;
 constexpr int kImageHeaderBytes = 4;
@@ -50,7 +49,7 @@ struct GraphState {
 GraphState graph;
 
 uint8_t* LineBytes(int y) {
-  return pc::TheMachine().b800.data() + (y & 1) * pc::kOddBank + (y >> 1) * kBytesPerLine;
+  return pc::TheMachine().b800.data() + pc::CgaLineOffset(y);
 }
 
 bool OnScreen(int x, int y) {
@@ -58,7 +57,7 @@ bool OnScreen(int x, int y) {
 }
 
 int PixelShift(int x) {
-  return 6 - 2 * (x & 3);
+  return pc::CgaPixelShift(x);
 }
 
 void Plot(int x, int y, int color) {

@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/cga.h"
+
 namespace pc {
 
 class Host;
 
-// B800: the CGA's 16 KB. The 80x25 text page lies at offset 0; in the 320x200 four-colour mode the
-// even pixel lines fill the bank at 0 and the odd lines the bank at 2000 hex, 80 bytes a line.
+// B800: the CGA's 16 KB. The 80x25 text page lies at offset 0; the four-colour mode's two banks
+// are laid out in cga.h.
 constexpr std::size_t kVideoBytes = 0x4000;
-constexpr std::size_t kBankBytes = 0x2000;
-constexpr std::size_t kOddBank = 0x2000;
 constexpr std::size_t kTextPageBytes = 4000;
 constexpr int kTextColumns = 80;
 constexpr int kTextRows = 25;

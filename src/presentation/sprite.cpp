@@ -10,7 +10,7 @@ Sprite CurrentSprite;
 
 namespace {
 
-constexpr int kRowBytes = 80;
+constexpr int kRowBytes = pc::kCgaBytesPerLine;
 // The record holds ten plane rows of six bytes; larger header values draw only what it holds.
 constexpr int kMaxLastRow = 9;
 constexpr int kMaxLastByte = 5;

@@ -11,17 +11,17 @@
 namespace test {
 
 inline std::size_t CgaOffset(int x_px, int y) {
-  return static_cast<std::size_t>((y % 2) * 0x2000 + (y / 2) * 80 + x_px / 4);
+  return pc::CgaByteOffset(x_px, y);
 }
 
 inline uint8_t CgaPixel(int x_px, int y) {
-  return pc::TheMachine().b800[CgaOffset(x_px, y)] >> (6 - 2 * (x_px % 4)) & 3;
+  return pc::CgaPixelOf(pc::TheMachine().b800[CgaOffset(x_px, y)], x_px);
 }
 
 // Pixel (column, line) of a sprite record: line 2i is even plane row i, line 2i + 1 odd row i.
 inline uint8_t SpritePixel(const Sprite& sprite, int column, int line) {
   const int row_at = (line % 2 == 0 ? 4 : 64) + (line / 2) * 6;
-  return sprite.bytes[row_at + column / 4] >> (6 - 2 * (column % 4)) & 3;
+  return pc::CgaPixelOf(sprite.bytes[row_at + column / 4], column);
 }
 
 class CgaTest : public MachineTest {

@@ -18,10 +18,9 @@ constexpr int kWidth = 320;
 constexpr int kHeight = 200;
 constexpr uint8_t kGapSentinel = 0xA5;
 
-// Decodes the CGA memory on its own, not through GetPixel.
+// Decodes the CGA memory through its layout alone, not through GetPixel.
 int ScreenPixel(int x, int y) {
-  const uint8_t byte = pc::TheMachine().b800[(y % 2) * 0x2000 + (y / 2) * 80 + x / 4];
-  return (byte >> (6 - 2 * (x % 4))) & 3;
+  return pc::CgaPixelOf(pc::TheMachine().b800[pc::CgaByteOffset(x, y)], x);
 }
 
 void FillScreen(int color) {
@@ -33,13 +32,13 @@ void FillScreen(int color) {
 // The 192 bytes at the end of each bank hold no pixels; nothing may write there.
 void FillGaps() {
   auto& vram = pc::TheMachine().b800;
-  for (size_t i = 8000; i < 0x2000; ++i) vram[i] = vram[i + 0x2000] = kGapSentinel;
+  for (size_t i = 8000; i < pc::kBankBytes; ++i) vram[i] = vram[i + pc::kOddBank] = kGapSentinel;
 }
 
 bool GapsUntouched() {
   const auto& vram = pc::TheMachine().b800;
-  for (size_t i = 8000; i < 0x2000; ++i) {
-    if (vram[i] != kGapSentinel || vram[i + 0x2000] != kGapSentinel) return false;
+  for (size_t i = 8000; i < pc::kBankBytes; ++i) {
+    if (vram[i] != kGapSentinel || vram[i + pc::kOddBank] != kGapSentinel) return false;
   }
   return true;
 }
@@ -75,6 +74,24 @@ class GraphTest : public ::testing::Test {
   }
   void TearDown() override { pc::ResetGraphics(); }
 };
+
+// The layout every direct writer shares, against the numbers of the CGA itself: even lines from 0,
+// odd lines from 2000 hex, 80 bytes a line, the leftmost pixel in bits 7-6.
+TEST(CgaLayoutTest, PixelsLieWhereTheCgaKeepsThem) {
+  struct Case {
+    int x, y;
+    std::size_t offset;
+    int shift;
+  };
+  for (const Case& c :
+       {Case{0, 0, 0, 6}, Case{1, 0, 0, 4}, Case{3, 0, 0, 0}, Case{4, 1, 0x2000 + 1, 6},
+        Case{5, 2, 81, 4}, Case{318, 3, 0x2000 + 80 + 79, 2},
+        Case{319, 199, 0x2000 + 99 * 80 + 79, 0}}) {
+    EXPECT_EQ(pc::CgaByteOffset(c.x, c.y), c.offset) << c.x << "," << c.y;
+    EXPECT_EQ(pc::CgaPixelShift(c.x), c.shift) << c.x;
+    EXPECT_EQ(pc::CgaPixelOf(static_cast<uint8_t>(2 << c.shift), c.x), 2) << c.x;
+  }
+}
 
 TEST(GraphModeTest, InitGraphClearsMemorySetsModeAndDefaults) {
   pc::ResetMachine();

@@ -44,8 +44,7 @@ std::ostream& operator<<(std::ostream& out, const Box& box) {
 }
 
 int PixelOf(const Screen& screen, int x, int y) {
-  const uint8_t byte = screen[(y % 2) * pc::kOddBank + (y / 2) * 80 + x / 4];
-  return (byte >> (6 - 2 * (x % 4))) & 3;
+  return pc::CgaPixelOf(screen[pc::CgaByteOffset(x, y)], x);
 }
 
 const Screen& ScreenNow() {
@@ -110,7 +109,7 @@ bool SpriteShown(const Screen& screen, int record, int left, int top, int lines)
   for (int line = 0; line < lines; ++line) {
     const int row_at = (line % 2 ? 64 : 4) + 6 * (line / 2);
     for (int column = 0; column < 24; ++column) {
-      const int want = (bytes[row_at + column / 4] >> (6 - 2 * (column % 4))) & 3;
+      const int want = pc::CgaPixelOf(bytes[row_at + column / 4], column);
       const int x = left + column, y = top + line;
       if (x < 0 || x > 319 || y < 0 || y > 199) continue;
       if (PixelOf(screen, x, y) != want) return false;
