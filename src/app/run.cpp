@@ -32,19 +32,26 @@ RunOutcome RunProgram(pc::Host& host, const std::vector<std::filesystem::path>& 
   ResetFlightTrack();
   machine.host = &host;
 
-  RunOutcome outcome;
+  pc::ProgramEnd end;
   try {
     StartUp();
-  } catch (const pc::ProgramEnd& end) {
-    outcome = RunOutcome{end.exit_code, end.message};
-    if (outcome.message.empty()) outcome.message = MissingLexiconNote();
+  } catch (const pc::ProgramEnd& ending) {
+    end = ending;
+    if (end.message.empty()) end.message = MissingLexiconNote();
   } catch (const std::bad_alloc&) {
-    outcome = RunOutcome{1, "zirkopan: out of memory"};
+    end = pc::ProgramEnd{1, "zirkopan: out of memory"};
   }
+  RunOutcome outcome{end.exit_code, end.message};
   try {
-    host.Finish(machine, outcome.exit_code);
-  } catch (const pc::ProgramEnd&) {
-    // the window was closed while it showed the last screen
+    host.Finish(machine, end);
+  } catch (const pc::ProgramEnd& failure) {
+    // The window closed while it showed the last screen (0), or an output the host was asked
+    // for could not be written: that failure is the run's outcome, after the run's own message.
+    if (failure.exit_code != 0) {
+      outcome.exit_code = failure.exit_code;
+      if (!outcome.message.empty()) outcome.message += "\n";
+      outcome.message += failure.message;
+    }
   }
   machine.host = nullptr;
   return outcome;

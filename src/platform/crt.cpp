@@ -202,6 +202,10 @@ void Halt(int exit_code) {
   throw pc::ProgramEnd{exit_code, ""};
 }
 
+void HaltAtBreak() {
+  throw pc::ProgramEnd{0, "", true};
+}
+
 namespace pc {
 
 void ResetConsole() {

@@ -38,6 +38,9 @@ uint16_t Random(uint16_t range);  // 0 .. range - 1; 0 when range is 0
 std::string NumberText(int32_t value, int width, int capacity);
 
 [[noreturn]] void Halt(int exit_code);
+// Halt(0) for Ctrl-C or Ctrl-Break: the program ends there and then, so the host keeps no last
+// screen for the player to read.
+[[noreturn]] void HaltAtBreak();
 
 namespace pc {
 // Resets the console library's state (attribute, break flag, random seed) to power-on values.

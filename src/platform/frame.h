@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,11 @@ std::vector<PixelRect> UpdateFrame(const Machine& machine, bool blink_lit, bool 
 // mode the single line "graphics mode".
 std::string TextDump(const Machine& machine);
 
-// Writes frame as a PNG; false (and error set) when the file can't be written.
+// The PNG file of frame, or nothing with error set.
+std::optional<std::string> EncodePng(const Frame& frame, std::string& error);
+
+// Writes frame as a PNG; false (and error set) when the file can't be written completely, and
+// then no part of it is left at path.
 bool WritePng(const Frame& frame, const std::string& path, std::string& error);
 
 }  // namespace pc

@@ -9,6 +9,14 @@ namespace pc {
 
 struct Machine;
 
+// The only exception in the program: it unwinds from Halt (or a fatal input/output failure, or a
+// host that must stop) to main, so that hosts close cleanly.
+struct ProgramEnd {
+  int exit_code = 0;
+  std::string message;   // printed on standard error when not empty
+  bool at_once = false;  // Ctrl-C or Ctrl-Break: nothing more is shown, no last screen kept
+};
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -27,15 +35,9 @@ class Host {
   // The speaker changed at machine.now_ms.
   virtual void SpeakerChanged(Machine& /*machine*/) {}
 
-  // The program has ended with exit_code; the window host keeps its last screen until a key.
-  virtual void Finish(Machine& /*machine*/, int /*exit_code*/) {}
-};
-
-// The only exception in the program: it unwinds from Halt (or a fatal input/output failure, or a
-// host that must stop) to main, so that hosts close cleanly.
-struct ProgramEnd {
-  int exit_code = 0;
-  std::string message;  // printed on standard error when not empty
+  // The program has ended as end says; the window host keeps its last screen until a key. A host
+  // whose own outputs failed throws a ProgramEnd of its own, which then takes the place of end.
+  virtual void Finish(Machine& /*machine*/, const ProgramEnd& /*end*/) {}
 };
 
 }  // namespace pc

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
+#include <string_view>
+
+#include "platform/output_file.h"
 
 namespace pc {
 
@@ -52,10 +54,10 @@ std::array<char, kWavHeaderBytes> WavHeader(int sample_rate_hz, uint32_t data_by
 }
 
 // Renders count samples of wave into out, little-endian, in chunks.
-void RenderToFile(SpeakerWave& wave, uint64_t count, std::ofstream& out) {
+void RenderToFile(SpeakerWave& wave, uint64_t count, OutputFile& out) {
   std::array<int16_t, kChunkSamples> samples{};
   std::array<char, kChunkSamples * 2> bytes{};
-  while (count > 0) {
+  while (count > 0 && !out.failed()) {
     const std::size_t now = static_cast<std::size_t>(std::min<uint64_t>(count, kChunkSamples));
     wave.Render(samples.data(), now);
     for (std::size_t i = 0; i < now; ++i) {
@@ -63,7 +65,7 @@ void RenderToFile(SpeakerWave& wave, uint64_t count, std::ofstream& out) {
       bytes[2 * i] = static_cast<char>(value & 0xFF);
       bytes[2 * i + 1] = static_cast<char>(value >> 8);
     }
-    out.write(bytes.data(), static_cast<std::streamsize>(2 * now));
+    out.Write(std::string_view(bytes.data(), 2 * now));
     count -= now;
   }
 }
@@ -108,41 +110,56 @@ void SpeakerWave::Render(int16_t* samples, std::size_t count) {
   }
 }
 
+WavRecorder::WavRecorder(const std::string& path, int sample_rate_hz, int volume_percent)
+    : out_(std::make_unique<OutputFile>(path)),
+      wave_(sample_rate_hz, volume_percent),
+      rate_hz_(static_cast<uint64_t>(std::max(sample_rate_hz, 1))) {
+  const auto header = WavHeader(static_cast<int>(rate_hz_), 0);  // sizes come at the end
+  out_->Write(std::string_view(header.data(), header.size()));
+}
+
+WavRecorder::~WavRecorder() = default;
+
+// A WAV counts its bytes in 32 bits: a run too long for that renders nothing more.
+void WavRecorder::RenderTo(uint64_t time_ms) {
+  const uint64_t target = time_ms * rate_hz_ / 1000;
+  if (target <= rendered_ || too_long_) return;
+  if (target * 2 > UINT32_MAX - 36) {
+    too_long_ = true;
+    return;
+  }
+  RenderToFile(wave_, target - rendered_, *out_);
+  rendered_ = target;
+}
+
+void WavRecorder::Change(uint64_t time_ms, uint16_t freq_hz) {
+  RenderTo(time_ms);
+  wave_.SetFrequency(freq_hz);
+}
+
+bool WavRecorder::Finish(uint64_t end_ms, std::string& error) {
+  RenderTo(end_ms);
+  if (too_long_) {
+    error = "the run is too long for a WAV file: " + out_->path();
+    out_.reset();  // removes what was written
+    return false;
+  }
+  const auto header = WavHeader(static_cast<int>(rate_hz_), static_cast<uint32_t>(rendered_ * 2));
+  out_->WriteAt(0, std::string_view(header.data(), header.size()));
+  if (out_->Commit()) return true;
+  error = out_->error();
+  return false;
+}
+
 bool WriteSpeakerWav(const std::vector<SpeakerEvent>& events, uint64_t end_ms,
                      const std::string& path, int sample_rate_hz, int volume_percent,
                      std::string& error) {
-  const auto rate = static_cast<uint64_t>(std::max(sample_rate_hz, 1));
-  const uint64_t total_samples = end_ms * rate / 1000;
-  if (total_samples * 2 > UINT32_MAX - 36) {
-    error = "the run is too long for a WAV file: " + path;
-    return false;
-  }
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    error = "cannot write " + path;
-    return false;
-  }
-  const auto header = WavHeader(sample_rate_hz, static_cast<uint32_t>(total_samples * 2));
-  out.write(header.data(), header.size());
-
-  SpeakerWave wave(sample_rate_hz, volume_percent);
-  uint64_t rendered = 0;
+  WavRecorder wav(path, sample_rate_hz, volume_percent);
   for (const SpeakerEvent& event : events) {
     if (event.time_ms > end_ms) break;
-    const uint64_t at = event.time_ms * rate / 1000;
-    if (at > rendered) {
-      RenderToFile(wave, at - rendered, out);
-      rendered = at;
-    }
-    wave.SetFrequency(event.freq_hz);
+    wav.Change(event.time_ms, event.freq_hz);
   }
-  RenderToFile(wave, total_samples - rendered, out);
-  out.close();
-  if (!out) {
-    error = "cannot write " + path;
-    return false;
-  }
-  return true;
+  return wav.Finish(end_ms, error);
 }
 
 }  // namespace pc

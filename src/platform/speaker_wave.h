@@ -4,10 +4,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace pc {
+
+class OutputFile;
 
 struct SpeakerEvent {
   uint64_t time_ms = 0;
@@ -38,6 +41,27 @@ class SpeakerWave {
   double phase_ = 0;  // 0 .. 1
   double level_ = 0;  // smoothed output, so starts and stops do not click
   double target_level_ = 0;
+};
+
+// A mono 16-bit WAV of the speaker written as the run goes: each change renders the samples up
+// to its time, so nothing but the wave's state is kept. The header's sizes are filled in by Finish.
+class WavRecorder {
+ public:
+  WavRecorder(const std::string& path, int sample_rate_hz, int volume_percent);
+  ~WavRecorder();
+  // The speaker sounds freq_hz (0: silent) from time_ms on; times never go back.
+  void Change(uint64_t time_ms, uint16_t freq_hz);
+  // Renders up to end_ms and puts the file in place; false with error set when it failed.
+  bool Finish(uint64_t end_ms, std::string& error);
+
+ private:
+  void RenderTo(uint64_t time_ms);
+
+  std::unique_ptr<OutputFile> out_;
+  SpeakerWave wave_;
+  uint64_t rate_hz_;
+  uint64_t rendered_ = 0;  // samples written
+  bool too_long_ = false;
 };
 
 // Renders events (time order) from 0 to end_ms as a mono 16-bit WAV file.

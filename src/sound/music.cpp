@@ -70,7 +70,7 @@ void CheckKeyboard() {
   if (!KeyPressed()) return;
   if (ReadKey() == kCtrlC) {
     NoSound();
-    Halt(0);
+    HaltAtBreak();
   }
 }
 

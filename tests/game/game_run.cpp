@@ -23,6 +23,7 @@ std::string GameRun::Path(const std::string& name) const {
 
 app::RunOutcome GameRun::Run(std::string_view script, std::optional<uint64_t> max_time_ms) {
   pc::HeadlessOptions options;
+  options.keep_speaker_changes = true;
   options.keys = test::Keys(script);
   options.max_time_ms = max_time_ms;
   host_ = std::make_unique<StackWatchingHost>(std::move(options), split_ms_);

@@ -24,6 +24,7 @@ std::vector<pc::ScriptEvent> Keys(std::string_view script) {
 
 Headless::Headless(std::string_view script, pc::HeadlessOptions options) {
   options.keys = Keys(script);
+  options.keep_speaker_changes = true;
   host_ = std::make_unique<pc::HeadlessHost>(std::move(options));
   pc::TheMachine().host = nullptr;
   pc::ResetMachine();

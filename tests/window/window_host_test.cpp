@@ -110,13 +110,13 @@ TEST_F(WindowHostTest, TheLastScreenWaitsForAKeyTypedAfterTheEnd) {
       kill(getpid(), SIGTERM);
     }
   });
-  host_->Finish(machine, 0);
+  host_->Finish(machine, pc::ProgramEnd{0, "", false});
   finished = true;
   typist.join();
   EXPECT_FALSE(gave_up.load()) << "the key after the end did not end the wait";
 
   // After a failure there is nothing to read: no wait.
-  host_->Finish(machine, 1);
+  host_->Finish(machine, pc::ProgramEnd{1, "", false});
 }
 
 }  // namespace

@@ -2,9 +2,6 @@
 // script at their times, and captures are taken when the clock passes their times.
 #include "platform/hosts/headless.h"
 
-#include <cstdio>
-#include <fstream>
-
 #include "platform/frame.h"
 #include "platform/machine.h"
 
@@ -12,21 +9,27 @@ namespace pc {
 namespace {
 
 constexpr int kWavRateHz = 48000;
+constexpr std::size_t kSpeakerLogBufferBytes = 64 * 1024;
+constexpr char kUsedUp[] = "zirkopan: the key script is used up while the game waits for a key";
 
-void Complain(const std::string& what) {
-  std::fprintf(stderr, "zirkopan: %s\n", what.c_str());
-}
-
-bool WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out);
+std::string SpeakerLine(const Machine& machine) {
+  return std::to_string(machine.now_ms) +
+         (machine.speaker_hz ? " sound " + std::to_string(machine.speaker_hz)
+                             : std::string(" nosound")) +
+         "\n";
 }
 
 }  // namespace
 
 HeadlessHost::HeadlessHost(HeadlessOptions options)
-    : options_(std::move(options)), captured_(options_.captures.size(), false) {}
+    : options_(std::move(options)), captured_(options_.captures.size(), false) {
+  if (!options_.speaker_log_path.empty()) {
+    speaker_log_file_ = std::make_unique<OutputFile>(options_.speaker_log_path);
+  }
+  if (!options_.wav_path.empty()) {
+    wav_ = std::make_unique<WavRecorder>(options_.wav_path, kWavRateHz, kDefaultVolumePercent);
+  }
+}
 
 HeadlessHost::~HeadlessHost() = default;
 
@@ -50,21 +53,24 @@ void HeadlessHost::TakeCapturesUpTo(Machine& machine, uint64_t time_ms) {
   }
 }
 
+// A failed capture is reported after the run; the run itself goes on.
 void HeadlessHost::TakeCapture(Machine& machine, const Capture& capture) {
   std::string error;
+  bool written = false;
   switch (capture.kind) {
     case CaptureKind::kScreenshot:
-      if (!WritePng(RenderFrame(machine, true, true), capture.path, error)) Complain(error);
-      return;
+      written = WritePng(RenderFrame(machine, true, true), capture.path, error);
+      break;
     case CaptureKind::kText:
-      if (!WriteFile(capture.path, TextDump(machine))) Complain("cannot write " + capture.path);
-      return;
+      written = ReplaceFile(capture.path, TextDump(machine), error);
+      break;
     case CaptureKind::kCells: {
-      std::string cells(machine.b800.begin(), machine.b800.begin() + kTextPageBytes);
-      if (!WriteFile(capture.path, cells)) Complain("cannot write " + capture.path);
-      return;
+      std::string_view cells(reinterpret_cast<const char*>(machine.b800.data()), kTextPageBytes);
+      written = ReplaceFile(capture.path, cells, error);
+      break;
     }
   }
+  if (!written) failures_.push_back(error);
 }
 
 void HeadlessHost::AdvanceTo(Machine& machine, uint64_t deadline_ms) {
@@ -83,44 +89,60 @@ void HeadlessHost::AdvanceTo(Machine& machine, uint64_t deadline_ms) {
 
 void HeadlessHost::Poll(Machine& machine) {
   DeliverKeysUpTo(machine, machine.now_ms);
+  if (ScriptUsedUp() && machine.keys.Empty() && idle_watch_.OnlyAKeyCanEnd(machine)) {
+    throw ProgramEnd{3, kUsedUp};
+  }
 }
 
 void HeadlessHost::WaitForKey(Machine& machine) {
   DeliverKeysUpTo(machine, machine.now_ms);
   while (machine.keys.Empty()) {
-    if (next_event_ >= options_.keys.size()) {
-      throw ProgramEnd{3, "zirkopan: the key script is used up while the game waits for a key"};
-    }
+    if (ScriptUsedUp()) throw ProgramEnd{3, kUsedUp};
     AdvanceTo(machine, std::max(machine.now_ms, options_.keys[next_event_].time_ms));
   }
 }
 
 void HeadlessHost::SpeakerChanged(Machine& machine) {
-  speaker_events_.push_back(SpeakerEvent{machine.now_ms, machine.speaker_hz});
-  speaker_log_.push_back(std::to_string(machine.now_ms) +
-                         (machine.speaker_hz ? " sound " + std::to_string(machine.speaker_hz)
-                                             : std::string(" nosound")));
+  idle_watch_.SpeakerCalled(machine.now_ms);
+  if (speaker_log_file_ || options_.keep_speaker_changes) {
+    std::string line = SpeakerLine(machine);
+    if (speaker_log_file_) {
+      speaker_log_buffer_ += line;
+      if (speaker_log_buffer_.size() >= kSpeakerLogBufferBytes) FlushSpeakerLog();
+    }
+    if (options_.keep_speaker_changes) {
+      line.pop_back();
+      speaker_log_.push_back(std::move(line));
+      speaker_events_.push_back(SpeakerEvent{machine.now_ms, machine.speaker_hz});
+    }
+  }
+  if (wav_) wav_->Change(machine.now_ms, machine.speaker_hz);
 }
 
-void HeadlessHost::Finish(Machine& machine, int /*exit_code*/) {
+void HeadlessHost::FlushSpeakerLog() {
+  speaker_log_file_->Write(speaker_log_buffer_);
+  speaker_log_buffer_.clear();
+}
+
+void HeadlessHost::Finish(Machine& machine, const ProgramEnd& /*end*/) {
   for (std::size_t i = 0; i < options_.captures.size(); ++i) {
     if (!captured_[i]) TakeCapture(machine, options_.captures[i]);
     captured_[i] = true;
   }
-  if (!options_.speaker_log_path.empty()) {
-    std::string log;
-    for (const std::string& line : speaker_log_) log += line + "\n";
-    if (!WriteFile(options_.speaker_log_path, log)) {
-      Complain("cannot write " + options_.speaker_log_path);
-    }
+  if (speaker_log_file_) {
+    FlushSpeakerLog();
+    if (!speaker_log_file_->Commit()) failures_.push_back(speaker_log_file_->error());
   }
-  if (!options_.wav_path.empty()) {
+  if (wav_) {
     std::string error;
-    if (!WriteSpeakerWav(speaker_events_, machine.now_ms, options_.wav_path, kWavRateHz,
-                         kDefaultVolumePercent, error)) {
-      Complain(error);
-    }
+    if (!wav_->Finish(machine.now_ms, error)) failures_.push_back(error);
   }
+  if (failures_.empty()) return;
+  std::string message;
+  for (const std::string& failure : failures_) {
+    message += (message.empty() ? "zirkopan: " : "\nzirkopan: ") + failure;
+  }
+  throw ProgramEnd{1, message};
 }
 
 }  // namespace pc

@@ -1,14 +1,18 @@
 // The headless host: no window, no audio device, a virtual clock that jumps. Keys come from a
-// script; screenshots, text dumps, cell dumps and the speaker log are taken on the virtual clock.
+// script; screenshots, text dumps, cell dumps, the speaker log and the WAV are written on the
+// virtual clock, the log and the WAV as the run goes.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/hosts/idle_watch.h"
 #include "platform/hosts/key_script.h"
+#include "platform/output_file.h"
 #include "platform/speaker_wave.h"
 
 namespace pc {
@@ -27,6 +31,8 @@ struct HeadlessOptions {
   std::string speaker_log_path;
   std::string wav_path;
   std::optional<uint64_t> max_time_ms;
+  // Keep every speaker change in memory for SpeakerLog and SpeakerEvents (tests read them).
+  bool keep_speaker_changes = false;
 };
 
 class HeadlessHost : public Host {
@@ -38,9 +44,12 @@ class HeadlessHost : public Host {
   void Poll(Machine& machine) override;
   void WaitForKey(Machine& machine) override;
   void SpeakerChanged(Machine& machine) override;
-  void Finish(Machine& machine, int exit_code) override;
+  // Writes the end captures and puts the log and the WAV in place; any output that could not be
+  // written completely ends the program with exit code 1, naming the files.
+  void Finish(Machine& machine, const ProgramEnd& end) override;
 
-  // Every speaker change so far, as "MS sound HZ" / "MS nosound" lines.
+  // With keep_speaker_changes: every speaker change so far, as "MS sound HZ" / "MS nosound" lines
+  // and as events.
   const std::vector<std::string>& SpeakerLog() const { return speaker_log_; }
   const std::vector<SpeakerEvent>& SpeakerEvents() const { return speaker_events_; }
   // Keys of the script that met a full keyboard buffer.
@@ -50,12 +59,19 @@ class HeadlessHost : public Host {
   void DeliverKeysUpTo(Machine& machine, uint64_t time_ms);
   void TakeCapturesUpTo(Machine& machine, uint64_t time_ms);
   void TakeCapture(Machine& machine, const Capture& capture);
+  void FlushSpeakerLog();
+  bool ScriptUsedUp() const { return next_event_ >= options_.keys.size(); }
 
   HeadlessOptions options_;
   std::size_t next_event_ = 0;
   std::vector<bool> captured_;
-  std::vector<std::string> speaker_log_;
   std::size_t keys_dropped_ = 0;
+  IdleWatch idle_watch_;
+  std::unique_ptr<OutputFile> speaker_log_file_;
+  std::string speaker_log_buffer_;
+  std::unique_ptr<WavRecorder> wav_;
+  std::vector<std::string> failures_;
+  std::vector<std::string> speaker_log_;
   std::vector<SpeakerEvent> speaker_events_;
 };
 

@@ -1,14 +1,12 @@
 // Screenshots as PNG files through libpng: the headless captures and the window's Ctrl+F5 both
-// write the emulated frame with this.
+// encode the emulated frame with this.
 #include <png.h>
 
-#include <cerrno>
 #include <csetjmp>
-#include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "platform/frame.h"
+#include "platform/output_file.h"
 
 namespace pc {
 namespace {
@@ -22,6 +20,12 @@ void OnPngError(png_structp png, png_const_charp message) {
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
+void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<char*>(data), length);
+}
+
+void NoFlush(png_structp) {}
+
 std::vector<uint8_t> ToRgbRows(const Frame& frame) {
   std::vector<uint8_t> rgb(static_cast<std::size_t>(frame.width_px) * frame.height_px * 3);
   for (std::size_t i = 0; i < frame.pixels.size() && i * 3 < rgb.size(); ++i) {
@@ -34,7 +38,7 @@ std::vector<uint8_t> ToRgbRows(const Frame& frame) {
 
 // Everything libpng touches between setjmp and longjmp lives in the caller, so nothing with a
 // destructor is skipped by the jump.
-bool EncodeRows(std::FILE* file, const Frame& frame, std::vector<png_bytep>& rows,
+bool EncodeRows(std::string& out, const Frame& frame, std::vector<png_bytep>& rows,
                 std::string& error) {
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, OnPngError, OnPngWarning);
@@ -47,7 +51,7 @@ bool EncodeRows(std::FILE* file, const Frame& frame, std::vector<png_bytep>& row
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, &out, AppendBytes, NoFlush);
   png_set_IHDR(png, info, frame.width_px, frame.height_px, 8, PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -59,29 +63,28 @@ bool EncodeRows(std::FILE* file, const Frame& frame, std::vector<png_bytep>& row
 
 }  // namespace
 
-bool WritePng(const Frame& frame, const std::string& path, std::string& error) {
+std::optional<std::string> EncodePng(const Frame& frame, std::string& error) {
   if (frame.width_px <= 0 || frame.height_px <= 0 ||
       frame.pixels.size() != static_cast<std::size_t>(frame.width_px) * frame.height_px) {
-    error = "empty frame for " + path;
-    return false;
-  }
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    error = path + ": " + std::strerror(errno);
-    return false;
+    error = "empty frame";
+    return std::nullopt;
   }
   std::vector<uint8_t> rgb = ToRgbRows(frame);
   std::vector<png_bytep> rows(frame.height_px);
   for (int y = 0; y < frame.height_px; ++y)
     rows[y] = &rgb[static_cast<std::size_t>(y) * frame.width_px * 3];
-  std::string png_error;
-  bool encoded = EncodeRows(file, frame, rows, png_error);
-  bool closed = std::fclose(file) == 0;
-  if (!encoded || !closed) {
-    error = path + ": " + (encoded ? std::string(std::strerror(errno)) : png_error);
+  std::string png_bytes;
+  if (!EncodeRows(png_bytes, frame, rows, error)) return std::nullopt;
+  return png_bytes;
+}
+
+bool WritePng(const Frame& frame, const std::string& path, std::string& error) {
+  std::optional<std::string> png_bytes = EncodePng(frame, error);
+  if (!png_bytes) {
+    error = "cannot write " + path + ": " + error;
     return false;
   }
-  return true;
+  return ReplaceFile(path, *png_bytes, error);
 }
 
 }  // namespace pc

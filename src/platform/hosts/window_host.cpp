@@ -82,8 +82,8 @@ class WindowHost : public Host {
     audio_->Change(SteadyNs(at), machine.speaker_hz);
   }
 
-  void Finish(Machine& machine, int exit_code) override {
-    if (closed_ || exit_code != 0) return;
+  void Finish(Machine& machine, const ProgramEnd& end) override {
+    if (closed_ || end.exit_code != 0 || end.at_once) return;
     // The last screen stays up, so the final score can be read, until a key or the close button;
     // keys typed before the end do not count.
     SDL_PumpEvents();
