@@ -110,7 +110,8 @@ LexiconReport CheckLexicon(const std::string& path) {
                               " entries: beyond 271 the intro's whale leaves the screen");
   }
   std::size_t count = report.findings.size();
-  report.summary = path + ": " + std::to_string(entries) + " entries, " +
+  report.summary = path + ": " + std::to_string(entries) +
+                   (entries == 1 ? " entry, " : " entries, ") +
                    (count == 0 ? std::string("nothing to report")
                                : std::to_string(count) + (count == 1 ? " finding" : " findings"));
   report.exit_code = count == 0 ? 0 : 1;

@@ -2,11 +2,21 @@
 // on exactly: --keys, --screenshot, --text, --cells, --speaker-log, --clock-start, --max-time.
 #include "app/options.h"
 
+#include <array>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace app {
+
+namespace {
+
+// A key script of a whole flight is a few kilobytes, one of 3000 games some 40 KB.
+constexpr std::size_t kMaxKeyScriptBytes = 1u << 20;
+
+}  // namespace
 
 const char kUsage[] =
     "usage: zirkopan [options]\n"
@@ -77,12 +87,57 @@ std::optional<pc::Capture> ParseCapture(pc::CaptureKind kind, std::string_view t
   return capture;
 }
 
+// A key script is a file or a pipe that ends: a device (/dev/zero) is refused before it is read,
+// and what runs past kMaxKeyScriptBytes (a pipe that never ends) is refused when it gets there.
+bool ReadKeyScriptFile(const std::string& path, std::string& text, std::string& why) {
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (std::filesystem::is_directory(status)) {
+    why = "is a folder, not a file";
+    return false;
+  }
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+      !std::filesystem::is_fifo(status)) {
+    why = "is a device, not a file";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    why = "cannot be read: " + std::string(std::strerror(errno));
+    return false;
+  }
+  std::array<char, 65536> chunk;
+  while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
+    text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxKeyScriptBytes) {
+      why = "is larger than 1 MiB: it can't be a key script";
+      return false;
+    }
+  }
+  if (in.bad()) {
+    why = "cannot be read: " + std::string(std::strerror(errno));
+    return false;
+  }
+  return true;
+}
+
+bool IsWindowOption(std::string_view arg) {
+  return arg == "--fullscreen" || arg == "--scale" || arg == "--integer-scale" ||
+         arg == "--renderer" || arg == "--volume";
+}
+
+bool IsHeadlessOption(std::string_view arg) {
+  return arg == "--keys" || arg == "--screenshot" || arg == "--text" || arg == "--cells" ||
+         arg == "--speaker-log" || arg == "--wav" || arg == "--max-time";
+}
+
 }  // namespace
 
 std::optional<ProgramOptions> ParseOptions(const std::vector<std::string>& args,
                                            std::string& error) {
   ProgramOptions options;
   pc::HeadlessOptions& headless = options.headless_options;
+  std::optional<std::string> window_option, headless_option;  // the first of each given
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     auto value = [&]() -> std::optional<std::string> {
@@ -147,21 +202,32 @@ std::optional<ProgramOptions> ParseOptions(const std::vector<std::string>& args,
     } else {
       return bad("unknown option");
     }
+    if (IsWindowOption(arg) && !window_option) window_option = arg;
+    if (IsHeadlessOption(arg) && !headless_option) headless_option = arg;
+  }
+  // An option the chosen host would ignore is a mistake to point out, not to pass over.
+  if (options.headless && window_option) {
+    error = "zirkopan: " + *window_option +
+            " is an option of the window; --headless has no window (see zirkopan --help)";
+    return std::nullopt;
+  }
+  if (!options.headless && headless_option && !options.check_lexicon) {
+    error = "zirkopan: " + *headless_option +
+            " works only with --headless; the window takes its keys from the keyboard and "
+            "writes no captures (see zirkopan --help)";
+    return std::nullopt;
   }
   return options;
 }
 
 bool LoadKeyScript(ProgramOptions& options, std::string& error) {
   if (options.keys_path.empty()) return true;
-  std::ifstream in(options.keys_path, std::ios::binary);
-  if (!in) {
-    error = "zirkopan: cannot read the key script " + options.keys_path;
+  std::string text, why;
+  if (!ReadKeyScriptFile(options.keys_path, text, why)) {
+    error = "zirkopan: the key script " + options.keys_path + " " + why;
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string why;
-  auto events = pc::ParseKeyScript(text.str(), why);
+  auto events = pc::ParseKeyScript(text, why);
   if (!events) {
     error = "zirkopan: " + options.keys_path + ": " + why;
     return false;

@@ -157,7 +157,7 @@ TEST_F(Cli, ClockStartSeedsTheDrawAndBadOptionsExitWith2) {
 
 TEST_F(Cli, CheckLexiconExitCodes) {
   EXPECT_EQ(Zirkopan("--check-lexicon engl.lex"), 0);
-  EXPECT_NE(out_.find("engl.lex: 1 entries, nothing to report"), std::string::npos) << out_;
+  EXPECT_NE(out_.find("engl.lex: 1 entry, nothing to report"), std::string::npos) << out_;
   dir_.Write("bad.lex", "CAT\r\ncat\r\n");
   EXPECT_EQ(Zirkopan("--check-lexicon bad.lex"), 1);
   std::vector<std::string> lines = SplitLines(out_);

@@ -3,11 +3,14 @@
 // lexicon folder holds afterwards exactly what the test put there; leaks show in the sanitizer
 // build, which runs this table too.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,7 +28,11 @@ namespace fs = std::filesystem;
 // typed at once wait in the keyboard buffer through the start-up and the intro.
 const std::string kQuitScript = "@0 <SPACE>1NN<SPACE>QX<ESC>\n";
 
-enum class Runner { kInProcess, kBinaryWithoutHeadless };
+enum class Runner { kInProcess, kBinary };
+
+// In a binary case's settings and options, this stands for a folder outside the lexicon folder
+// (key scripts, FIFOs, captures).
+const std::string kOutside = "@OUT@";
 
 struct BadInput {
   BadInput(const char* case_name, std::function<void(const proof::ProgramFolder&)> writer)
@@ -44,6 +51,9 @@ struct BadInput {
   std::optional<uint64_t> remove_lexicon_at_ms;
   Runner runner = Runner::kInProcess;
   std::string environment;  // for the binary: settings before its name
+  std::string options;      // for the binary: its options
+  std::function<void(const std::string& outside)> prepare_outside;
+  std::optional<std::set<std::string>> outside_files;  // what the outside folder holds after
 };
 
 void PrintTo(const BadInput& input, std::ostream* out) {
@@ -84,6 +94,173 @@ const std::string kExtendedKeys =
     "@0 <F1>\n+3000 <UP><F10>1\n+3000 <HOME><PGDN>N\n+3000 <LEFT><INS>N\n+3000 <DEL>\n"
     "+20000 <RIGHT><UP><DOWN><F1><F2><F3><F4><F5><F6><F7><F8><F9>\n"
     "+20000 <F10><INS><END>\n+20000 <ESC>\n";
+
+using AddCase =
+    std::function<BadInput&(const char*, std::function<void(const proof::ProgramFolder&)>)>;
+
+// The key script used up at every wait for a key: a wait only a key can end ends the run with
+// exit code 3 at once, the language question's blinking poll too; the word timer and everything
+// after it go on by themselves to the 66th game.
+void AddUsedUpScripts(const AddCase& add) {
+  struct UsedUp {
+    const char* name;
+    const char* script;
+  };
+  for (const UsedUp& wait : {
+           UsedUp{"UsedUpAtTheTitle", ""},
+           UsedUp{"UsedUpAtTheColourQuestion", "@0 <SPACE>1\n"},
+           UsedUp{"UsedUpAtTheIndonesianColourQuestion", "@0 <SPACE>2\n"},
+           UsedUp{"UsedUpAtTheSoundQuestion", "@0 <SPACE>1N\n"},
+           UsedUp{"UsedUpAtTheInstructions", "@0 <SPACE>1NN\n"},
+       }) {
+    BadInput& c = add(wait.name, Lexicon("CAT\r\n"));
+    c.script = wait.script;
+    c.exit_code = 3;
+    c.message = "used up";
+  }
+  {
+    // The language question looks at the keyboard between blinks: before, this ran forever.
+    BadInput& c = add("UsedUpAtTheLanguageQuestion", Lexicon("CAT\r\n"));
+    c.runner = Runner::kBinary;
+    c.prepare_outside = [](const std::string& outside) {
+      std::ofstream(outside + "/keys") << "@0 <SPACE>\n";
+    };
+    c.options = "--headless --keys " + kOutside + "/keys --text end:" + kOutside + "/end.txt";
+    c.exit_code = 3;
+    c.message = "used up";
+    c.outside_files = {{"keys", "end.txt"}};
+  }
+  struct GoesOn {
+    const char* name;
+    const char* script;
+    const char* lexicon;
+  };
+  for (const GoesOn& run : {
+           GoesOn{"UsedUpOnTheBoard", "@0 <SPACE>1NN<SPACE>\n", "engl.lex"},
+           GoesOn{"UsedUpOnTheBoardWithSound", "@0 <SPACE>1YY<SPACE>\n", "engl.lex"},
+           GoesOn{"UsedUpOnTheIndonesianBoard", "@0 <SPACE>2TT<SPACE>\n", "indo.lex"},
+           GoesOn{"UsedUpAfterASolvedWordWithSound", "@0 <SPACE>1NY<SPACE>\n@20000 CAT\n",
+                  "engl.lex"},
+       }) {
+    BadInput& c =
+        add(run.name, [lexicon = std::string(run.lexicon)](const proof::ProgramFolder& folder) {
+          folder.Put(lexicon, "CAT\r\n");
+        });
+    c.script = run.script;
+    c.games_played = 66;
+  }
+}
+
+// Key scripts that are no script: a device, a pipe that never ends, a file far too large; a
+// pipe that ends is a script like any other.
+void AddKeyScriptFiles(const AddCase& add) {
+  struct ScriptFile {
+    const char* name;
+    std::string settings;
+    std::string keys;
+    std::function<void(const std::string&)> prepare;
+    int exit_code;
+    const char* message;
+  };
+  const std::string fifo = kOutside + "/fifo";
+  auto make_fifo = [](const std::string& outside) { mkfifo((outside + "/fifo").c_str(), 0600); };
+  for (const ScriptFile& file : {
+           ScriptFile{"KeyScriptIsDevZero", "", "/dev/zero", nullptr, 2, "is a device"},
+           ScriptFile{"KeyScriptIsAFolder", "", kOutside, nullptr, 2, "is a folder"},
+           ScriptFile{"KeyScriptIsAPipeThatNeverEnds",
+                      "sh -c 'yes +1 A > " + fifo + " & exec \"$0\" \"$@\"'", fifo, make_fifo, 2,
+                      "larger than 1 MiB"},
+           ScriptFile{"KeyScriptOfTwoMiB", "", kOutside + "/keys",
+                      [](const std::string& outside) {
+                        std::ofstream(outside + "/keys") << Repeated("+1 A\n", 420000);
+                      },
+                      2, "larger than 1 MiB"},
+           ScriptFile{
+               "KeyScriptThroughAPipeThatEnds",
+               "sh -c 'echo \"@0 <SPACE>1NN<SPACE>QX<ESC>\" > " + fifo + " & exec \"$0\" \"$@\"'",
+               fifo, make_fifo, 0, ""},
+       }) {
+    BadInput& c = add(file.name, Lexicon("CAT\r\n"));
+    c.runner = Runner::kBinary;
+    c.environment = file.settings;
+    c.prepare_outside = file.prepare;
+    c.options = "--headless --keys " + file.keys;
+    c.exit_code = file.exit_code;
+    c.message = file.message;
+  }
+}
+
+// Every capture and log pointed at a full disk, and a WAV beyond the file size limit: exit code
+// 1 after the run, naming the file, and no half-written file left (an old file stays as it was).
+void AddFailedOutputs(const AddCase& add) {
+  const std::string quit = "--headless --keys " + kOutside + "/keys ";
+  auto keys = [](const std::string& outside) {
+    std::ofstream(outside + "/keys") << "@0 <SPACE>1NY<SPACE>QX<ESC>\n";
+  };
+  struct Failed {
+    const char* name;
+    std::string options;
+  };
+  for (const Failed& output : {
+           Failed{"SpeakerLogToAFullDisk", "--speaker-log /dev/full"},
+           Failed{"SpeakerLogToAFullDiskAtTheTimeLimit", "--speaker-log /dev/full --max-time 3000"},
+           Failed{"WavToAFullDisk", "--wav /dev/full"},
+           Failed{"TextAtTheEndToAFullDisk", "--text end:/dev/full"},
+           Failed{"TextDuringTheRunToAFullDisk", "--text 1000:/dev/full"},
+           Failed{"CellsToAFullDisk", "--cells end:/dev/full"},
+           Failed{"ScreenshotToAFullDisk", "--screenshot 5000:/dev/full"},
+           Failed{"CaptureIntoAMissingFolder", "--text end:" + kOutside + "/none/end.txt"},
+       }) {
+    BadInput& c = add(output.name, Lexicon("QUIZ\r\n"));
+    c.runner = Runner::kBinary;
+    c.prepare_outside = keys;
+    c.options = quit + output.options;
+    c.exit_code = 1;
+    c.message = output.options.find("none") != std::string::npos ? "/none/end.txt: No such file"
+                                                                 : "cannot write /dev/full";
+    c.outside_files = {{"keys"}};
+  }
+  {
+    BadInput& c = add("WavBeyondTheFileSizeLimit", Lexicon("QUIZ\r\n"));
+    c.runner = Runner::kBinary;
+    c.environment = "sh -c 'ulimit -f 64; trap \"\" XFSZ; exec \"$0\" \"$@\"'";
+    c.prepare_outside = [keys](const std::string& outside) {
+      keys(outside);
+      std::ofstream(outside + "/run.wav") << "an older recording";
+    };
+    c.options = quit + "--wav " + kOutside + "/run.wav --text end:" + kOutside + "/end.txt";
+    c.exit_code = 1;
+    c.message = "run.wav: File too large";
+    c.outside_files = {{"keys", "run.wav", "end.txt"}};
+  }
+}
+
+// Options the chosen host has no use for are refused before anything runs; the lexicon checker
+// counts its entries in good English.
+void AddOptionsForTheOtherHost(const AddCase& add) {
+  struct Refused {
+    const char* name;
+    const char* options;
+    const char* message;
+  };
+  for (const Refused& refused : {
+           Refused{"WindowOptionWithHeadless", "--headless --scale 2", "--scale is an option of"},
+           Refused{"FullscreenWithHeadless", "--fullscreen --headless", "--fullscreen is an"},
+           Refused{"KeyScriptForTheWindow", "--keys /dev/null", "--keys works only with"},
+           Refused{"CaptureForTheWindow", "--screenshot end:x.png", "--screenshot works only"},
+           Refused{"TimeLimitForTheWindow", "--max-time 10", "--max-time works only"},
+       }) {
+    BadInput& c = add(refused.name, Lexicon("CAT\r\n"));
+    c.runner = Runner::kBinary;
+    c.options = refused.options;
+    c.exit_code = 2;
+    c.message = refused.message;
+  }
+  BadInput& c = add("CheckerOfOneEntry", Lexicon("CAT\r\n"));
+  c.runner = Runner::kBinary;
+  c.options = "--check-lexicon engl.lex";
+  c.message = "engl.lex: 1 entry, nothing to report";
+}
 
 const std::vector<BadInput>& Cases() {
   static const std::vector<BadInput> cases = [] {
@@ -179,14 +356,26 @@ const std::vector<BadInput>& Cases() {
                          "SDL_AUDIODRIVER=none"},
          }) {
       BadInput& c = add(environment.name, Lexicon("CAT\r\n"));
-      c.runner = Runner::kBinaryWithoutHeadless;
+      c.runner = Runner::kBinary;
       c.environment = environment.settings;
       c.exit_code = 2;
       c.message = "--headless";
     }
+    AddUsedUpScripts(add);
+    AddKeyScriptFiles(add);
+    AddFailedOutputs(add);
+    AddOptionsForTheOtherHost(add);
     return table;
   }();
   return cases;
+}
+
+std::string WithOutside(std::string text, const std::string& outside) {
+  for (std::size_t at = text.find(kOutside); at != std::string::npos;
+       at = text.find(kOutside, at + outside.size())) {
+    text.replace(at, kOutside.size(), outside);
+  }
+  return text;
 }
 
 class BadInputs : public ::testing::TestWithParam<BadInput> {};
@@ -201,8 +390,11 @@ TEST_P(BadInputs, EndAsStatedAndWriteNothing) {
   int exit_code = -1;
   std::string message;
   std::size_t keys_dropped = 0;
-  if (input.runner == Runner::kBinaryWithoutHeadless) {
-    proof::BinaryRun run = folder.RunCommand(input.environment, "");
+  test::TempDir outside;
+  if (input.prepare_outside) input.prepare_outside(outside.path());
+  if (input.runner == Runner::kBinary) {
+    proof::BinaryRun run = folder.RunCommand(WithOutside(input.environment, outside.path()),
+                                             WithOutside(input.options, outside.path()));
     exit_code = run.exit_code;
     message = run.output;
   } else {
@@ -248,6 +440,13 @@ TEST_P(BadInputs, EndAsStatedAndWriteNothing) {
     EXPECT_EQ(test::TextRow(1).substr(0, input.first_text_row.size()), input.first_text_row);
   }
   EXPECT_EQ(folder.Listing(), expected_listing) << "the program writes nothing";
+  if (input.outside_files) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(outside.path())) {
+      names.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, *input.outside_files) << "no output is left half-written";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BadInputs, ::testing::ValuesIn(Cases()),
