@@ -2,6 +2,8 @@
 // 200 lines with every run inside its line, and the landmarks of the map and of the tree.
 #include <algorithm>
 #include <array>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "cga_screen.h"
@@ -31,8 +33,17 @@ std::vector<std::vector<uint8_t>> DecodeLines(std::span<const uint8_t> picture) 
   return lines;
 }
 
+struct StoredPicture {
+  const char* name;
+  std::span<const uint8_t> bytes;
+};
+
+void PrintTo(const StoredPicture& picture, std::ostream* out) {
+  *out << picture.name;
+}
+
 class StoredPictureTest : public test::CgaTest,
-                          public ::testing::WithParamInterface<std::span<const uint8_t>> {};
+                          public ::testing::WithParamInterface<StoredPicture> {};
 
 TEST_P(StoredPictureTest, HeaderIsTheFourColourHeader) {
   std::array<uint8_t, 128> expected{};
@@ -43,18 +54,18 @@ TEST_P(StoredPictureTest, HeaderIsTheFourColourHeader) {
   const uint8_t kFurther[] = {0x11, 0x11, 0xC8, 0x00, 0x11, 0x11,
                               0x11, 0x11, 0x11, 0x11, 0x11, 0x11};
   std::copy(std::begin(kFurther), std::end(kFurther), expected.begin() + 68);
-  ASSERT_GT(GetParam().size(), 128u);
-  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), GetParam().begin()));
+  ASSERT_GT(GetParam().bytes.size(), 128u);
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), GetParam().bytes.begin()));
 }
 
 TEST_P(StoredPictureTest, DataFillsExactlyTheTwoHundredLines) {
-  const std::vector<std::vector<uint8_t>> lines = DecodeLines(GetParam());
+  const std::vector<std::vector<uint8_t>> lines = DecodeLines(GetParam().bytes);
   ASSERT_EQ(lines.size(), 200u);
   EXPECT_EQ(lines.back().size(), 80u);
 
   machine().b800.fill(0xA5);
   InitPictures();
-  EXPECT_EQ(ShowPicture(GetParam().data(), static_cast<int32_t>(GetParam().size())), 0);
+  EXPECT_EQ(ShowPicture(GetParam().bytes.data(), static_cast<int32_t>(GetParam().bytes.size())), 0);
   for (int y = 0; y < 200; ++y) {
     for (int x = 0; x < 80; ++x) ASSERT_EQ(machine().b800[test::CgaOffset(4 * x, y)], lines[y][x]);
   }
@@ -65,8 +76,10 @@ TEST_P(StoredPictureTest, DataFillsExactlyTheTwoHundredLines) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(MapAndTree, StoredPictureTest, ::testing::Values(MapPicture, TreePicture),
-                         [](const auto& info) { return info.index == 0 ? "Map" : "Tree"; });
+INSTANTIATE_TEST_SUITE_P(MapAndTree, StoredPictureTest,
+                         ::testing::Values(StoredPicture{"Map", MapPicture},
+                                           StoredPicture{"Tree", TreePicture}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StoredPicturesTest, TreeFollowsTheMap) {
   EXPECT_EQ(TreePicture.data(), MapPicture.data() + MapPicture.size());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 
 #include "game/state.h"
@@ -22,6 +23,11 @@ struct EndingCase {
   int average;
   Ending ending;
 };
+
+void PrintTo(const EndingCase& c, std::ostream* out) {
+  *out << (c.indonesian ? "Indonesian" : "English") << "_average_" << c.average
+       << (c.ending == Ending::kArrival ? "_arrives" : "_out_of_fuel");
+}
 
 class EndingTest : public FlightTest, public ::testing::WithParamInterface<EndingCase> {
  protected:

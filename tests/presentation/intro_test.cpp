@@ -3,6 +3,7 @@
 // without sound.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,10 @@ struct PromptCase {
   Box second_box, preview_box;
 };
 
+void PrintTo(const PromptCase& c, std::ostream* out) {
+  *out << (c.indonesian ? "Indonesian" : "English");
+}
+
 class PromptTest : public IntroTest, public ::testing::WithParamInterface<PromptCase> {};
 
 TEST_P(PromptTest, PromptsStandInTheirBoxes) {
@@ -105,6 +110,10 @@ struct FlightCase {
   Box first_box, last_box;  // the aeroplane's pixels at steps 1 and 55
   int tone_step;
 };
+
+void PrintTo(const FlightCase& c, std::ostream* out) {
+  *out << (c.indonesian ? "Indonesian" : "English");
+}
 
 class IntroFlightTest : public IntroTest, public ::testing::WithParamInterface<FlightCase> {};
 

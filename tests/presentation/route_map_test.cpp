@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,6 +79,10 @@ struct FirstLegCase {
   const char* heading;
 };
 
+void PrintTo(const FirstLegCase& c, std::ostream* out) {
+  *out << (c.indonesian ? "Indonesian" : "English");
+}
+
 class FirstLegTest : public RouteMapTest, public ::testing::WithParamInterface<FirstLegCase> {};
 
 TEST_P(FirstLegTest, TrackAeroplaneAndHeadingStandAtTheFirstLeg) {
@@ -123,6 +128,10 @@ struct WarningCase {
   bool off_course;
   bool low_fuel;
 };
+
+void PrintTo(const WarningCase& c, std::ostream* out) {
+  *out << (c.indonesian ? "Indonesian" : "English") << "_leg_" << c.leg << "_average_" << c.average;
+}
 
 class WarningTest : public RouteMapTest, public ::testing::WithParamInterface<WarningCase> {};
 

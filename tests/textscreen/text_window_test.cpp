@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,11 @@ struct FillCase {
   std::optional<uint8_t> stored_attr;  // nothing: attributes kept
 };
 
+void PrintTo(const FillCase& c, std::ostream* out) {
+  *out << "row_" << c.row << "_col_" << c.col << "_" << c.height << "x" << c.width << "_attr_"
+       << c.attr << "_char_" << static_cast<int>(static_cast<uint8_t>(c.ch));
+}
+
 class FillRegionTest : public TextWindowTest, public ::testing::WithParamInterface<FillCase> {};
 
 TEST_P(FillRegionTest, StoresExactlyTheRectangleAndNotesTheCellAfterIt) {
@@ -108,6 +114,11 @@ struct AttrCase {
   int row, col, height, width;
   int16_t attr;
 };
+
+void PrintTo(const AttrCase& c, std::ostream* out) {
+  *out << "row_" << c.row << "_col_" << c.col << "_" << c.height << "x" << c.width << "_attr_"
+       << c.attr;
+}
 
 class SetRegionAttrTest : public TextWindowTest, public ::testing::WithParamInterface<AttrCase> {};
 
@@ -269,6 +280,10 @@ struct CursorCase {
   uint16_t shape;
   uint16_t after;
 };
+
+void PrintTo(const CursorCase& c, std::ostream* out) {
+  *out << std::hex << std::uppercase << "type_" << c.before << "_shape_" << c.shape;
+}
 
 class CursorShapeTest : public TextWindowTest, public ::testing::WithParamInterface<CursorCase> {};
 
