@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""One-off drawing aid for the map and the tree: writes art/map_picture.txt and
-art/tree_picture.txt, which are the pictures' editable sources from then on (edit those, not this;
-running it again overwrites hand edits)."""
+"""Drawing aid for the map and the tree: draws map_picture.txt and tree_picture.txt, the
+pictures' editable sources in art/. Those files are the truth from then on (edit them, not this),
+so it writes into art/ only when asked with --overwrite-art; otherwise into a folder named."""
+import argparse
 import math
+import os
 import random
 import sys
 
@@ -292,8 +294,33 @@ def write_art(img, path, title):
             out.write("".join("." if c == 0 else str(c) for c in row) + "\n")
 
 
+ART_DIR = os.path.realpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art"))
+
+
+def output_folder(argv):
+    parser = argparse.ArgumentParser(
+        description="Draws map_picture.txt and tree_picture.txt into OUT_DIR, or over the"
+        " sources in art/ with --overwrite-art (hand edits there are lost).")
+    parser.add_argument("out_dir", nargs="?", metavar="OUT_DIR", help="folder to write into")
+    parser.add_argument("--overwrite-art", action="store_true",
+                        help="write over art/map_picture.txt and art/tree_picture.txt")
+    args = parser.parse_args(argv)
+    if args.overwrite_art:
+        if args.out_dir is not None:
+            parser.error("give OUT_DIR or --overwrite-art, not both")
+        return ART_DIR
+    if args.out_dir is None:
+        parser.error("name a folder to write into (OUT_DIR), or --overwrite-art for art/")
+    if os.path.realpath(args.out_dir) == ART_DIR:
+        parser.error("%s is the pictures' sources; write over them only with --overwrite-art"
+                     % args.out_dir)
+    if not os.path.isdir(args.out_dir):
+        parser.error("%s is not a folder" % args.out_dir)
+    return args.out_dir
+
+
 def main():
-    art = sys.argv[1] if len(sys.argv) > 1 else "art"
+    art = output_folder(sys.argv[1:])
     m = draw_map()
     draw_indonesia(m)
     write_art(m, art + "/map_picture.txt", "MapPicture, the map of the flight")
