@@ -7,11 +7,14 @@ bash tools/deps.sh test
 jobs=$(nproc)
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIRKOPAN_WERROR=ON >/dev/null
 cmake --build build-test -j"$jobs"
-ctest --test-dir build-test --output-on-failure -j"$jobs" | tee build-test/ctest.log
+# A failing ctest run does not stop the others: the closing line counts them all, and the exit
+# code tells.
+status=0
+ctest --test-dir build-test --output-on-failure -j"$jobs" | tee build-test/ctest.log || status=1
 
 # Without the window host: builds and passes its tests with no SDL found, compiled or linked.
 mkdir -p build-nowindow
-bash tools/check_without_window.sh build-nowindow "$jobs" | tee build-nowindow/ctest.log
+bash tools/check_without_window.sh build-nowindow "$jobs" | tee build-nowindow/ctest.log || status=1
 
 # Sanitizers: the whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer; any
 # finding fails its test. The proof area's whole runs start the sanitized binary itself. -O1 with
@@ -21,7 +24,7 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIRKOPAN_WERROR=ON 
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   LSAN_OPTIONS="suppressions=$PWD/tests/proof/lsan.supp" \
-  ctest --test-dir build-asan --output-on-failure -j"$jobs" | tee build-asan/ctest.log
+  ctest --test-dir build-asan --output-on-failure -j"$jobs" | tee build-asan/ctest.log || status=1
 
 # Fuzzing: a short run of each libFuzzer target from its seeds (clang; about 25 s each).
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -29,8 +32,6 @@ cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelW
 cmake --build build-fuzz -j"$jobs" --target fuzz_targets
 bash fuzz/run.sh build-fuzz 25
 
-# One closing line for the three ctest runs, in the form CI reads.
-summary=$(cat build-test/ctest.log build-nowindow/ctest.log build-asan/ctest.log |
-  sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\1 \2/p' |
-  awk '{failed += $1; total += $2} END {print total - failed " passed, " failed " failed"}')
-echo "tests: $summary"
+# One closing line for the three ctest runs, in the form CI reads; skipped tests count apart.
+bash tools/ctest_summary.sh build-test/ctest.log build-nowindow/ctest.log build-asan/ctest.log
+exit $status

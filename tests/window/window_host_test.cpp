@@ -27,7 +27,7 @@ class WindowHostTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const std::string& display = window_test::XvfbDisplay();
-    if (display.empty()) GTEST_SKIP() << "Xvfb could not be started";
+    SKIP_OR_FAIL_WITHOUT_XVFB(display);
     setenv("DISPLAY", display.c_str(), 1);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);

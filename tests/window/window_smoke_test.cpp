@@ -28,7 +28,7 @@ class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     display_ = XvfbDisplay();
-    if (display_.empty()) GTEST_SKIP() << "Xvfb could not be started";
+    SKIP_OR_FAIL_WITHOUT_XVFB(display_);
   }
 
   void TearDown() override { Stop(game_); }
@@ -125,17 +125,20 @@ TEST_F(WindowTest, QuittingTheWindowEndsAtOnceWithExitZero) {
   EXPECT_EQ(*exit_code, 0) << test::ReadFile(StderrPath());
 }
 
-TEST_F(WindowTest, NoDisplayNamesTheHeadlessMode) {
+// Needs no Xvfb: the display named is one that no server holds.
+TEST(WindowWithoutDisplay, NoDisplayNamesTheHeadlessMode) {
+  test::TempDir folder;
+  const std::string stderr_path = folder.path() + "/stderr.txt";
   std::vector<std::string> env = {"DISPLAY=:1999", "SDL_AUDIODRIVER=disk",
                                   "SDL_DISKAUDIOFILE=/dev/null"};
-  game_ = Spawn({ZIRKOPAN_BINARY, "--data-dir", ZIRKOPAN_TEST_DATA_DIR}, env, folder_.path(),
-                StderrPath());
-  std::optional<int> exit_code = WaitExit(game_, 5s);
+  pid_t game = Spawn({ZIRKOPAN_BINARY, "--data-dir", ZIRKOPAN_TEST_DATA_DIR}, env, folder.path(),
+                     stderr_path);
+  std::optional<int> exit_code = WaitExit(game, 5s);
+  if (!exit_code) Stop(game);
   ASSERT_TRUE(exit_code.has_value());
-  game_ = 0;
   EXPECT_EQ(*exit_code, 2);
-  EXPECT_NE(test::ReadFile(StderrPath()).find("--headless"), std::string::npos)
-      << test::ReadFile(StderrPath());
+  EXPECT_NE(test::ReadFile(stderr_path).find("--headless"), std::string::npos)
+      << test::ReadFile(stderr_path);
 }
 
 }  // namespace

@@ -106,6 +106,11 @@ const std::string& XvfbDisplay() {
   return xvfb.display;
 }
 
+bool InCi() {
+  const char* ci = std::getenv("CI");
+  return ci != nullptr && std::string(ci) == "true";
+}
+
 bool Xdotool(const std::string& arguments) {
   std::string command = "DISPLAY=" + XvfbDisplay() + " xdotool " + arguments + " >/dev/null 2>&1";
   return std::system(command.c_str()) == 0;

@@ -2,6 +2,7 @@
 // display number that Xvfb finds free.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -20,7 +21,18 @@ void Stop(pid_t pid);
 
 // The display name (":90"), started on first use and stopped at exit; empty when Xvfb failed.
 const std::string& XvfbDisplay();
+// True when the tests run in CI (CI=true), where a window test must not be skipped.
+bool InCi();
 // Runs xdotool with arguments against the display; true when it succeeded.
 bool Xdotool(const std::string& arguments);
 
 }  // namespace window_test
+
+// For a window test's SetUp: without Xvfb the test fails in CI, where the window must be tested,
+// and is skipped elsewhere.
+#define SKIP_OR_FAIL_WITHOUT_XVFB(display)                                       \
+  do {                                                                           \
+    if (!(display).empty()) break;                                               \
+    if (window_test::InCi()) FAIL() << "Xvfb could not be started, and CI=true"; \
+    GTEST_SKIP() << "Xvfb could not be started";                                 \
+  } while (false)
