@@ -3,10 +3,17 @@
 // a line, four pixels a byte with the leftmost in bits 7-6.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
 namespace pc {
+
+// The sixteen colours of the CGA as 0x00RRGGBB, in the order of their numbers; colour 6 is the
+// monitor's brown, not dark yellow.
+inline constexpr std::array<uint32_t, 16> kCgaColors = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
 constexpr std::size_t kBankBytes = 0x2000;
 constexpr std::size_t kOddBank = 0x2000;

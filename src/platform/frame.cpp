@@ -6,15 +6,12 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/cga.h"
 #include "platform/fonts.h"
 #include "platform/machine.h"
 
 namespace pc {
 namespace {
-
-constexpr std::array<uint32_t, 16> kCgaColors = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
 constexpr int kGlyphWidthPx = 8;
 constexpr int kGlyphHeightPx = 16;
