@@ -14,49 +14,25 @@
 #include <vector>
 
 #include "art_text.h"
-#include "platform/fonts.h"
+#include "platform/cp437.h"
 
 namespace {
 
 constexpr int kColumns = 80;
 constexpr int kRows = 25;
 
-// The code the text screen shows as glyph; a space is 20 hex, never the blank code 0.
-std::optional<uint8_t> Cp437Code(char32_t glyph) {
-  const auto found = std::find(pc::kCp437Unicode.begin() + 1, pc::kCp437Unicode.end(), glyph);
-  if (found == pc::kCp437Unicode.end()) return std::nullopt;
-  return static_cast<uint8_t>(found - pc::kCp437Unicode.begin());
-}
-
 struct ArtError {
   int line = 0;
   std::string message;
 };
 
-// Number of continuation bytes after a UTF-8 lead byte; -1 for a byte that cannot lead.
-int ContinuationBytes(uint8_t lead) {
-  if (lead < 0x80) return 0;
-  if ((lead >> 5) == 0x6) return 1;
-  if ((lead >> 4) == 0xE) return 2;
-  if ((lead >> 3) == 0x1E) return 3;
-  return -1;
-}
-
 // Splits UTF-8 text into code points; a malformed sequence is an error.
 std::u32string DecodeUtf8(std::string_view text, int line_number) {
   std::u32string out;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<uint8_t>(text[i]);
-    const int extra = ContinuationBytes(lead);
-    if (extra < 0 || i + extra >= text.size()) throw ArtError{line_number, "bad UTF-8"};
-    char32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
-      const auto next = static_cast<uint8_t>(text[i + k]);
-      if ((next & 0xC0) != 0x80) throw ArtError{line_number, "bad UTF-8"};
-      code = (code << 6) | (next & 0x3F);
-    }
-    out.push_back(code);
-    i += extra + 1;
+  while (!text.empty()) {
+    const std::optional<char32_t> code = pc::TakeCodePoint(text);
+    if (!code) throw ArtError{line_number, "bad UTF-8"};
+    out.push_back(*code);
   }
   return out;
 }
@@ -142,7 +118,7 @@ class ArtReader {
       if (glyphs.size() > kColumns) throw ArtError{line_number, "a row is at most 80 cells"};
       for (int col = 0; col < kColumns; ++col) {
         const char32_t glyph = col < static_cast<int>(glyphs.size()) ? glyphs[col] : U' ';
-        const std::optional<uint8_t> code = Cp437Code(glyph);
+        const std::optional<uint8_t> code = pc::Cp437FromUnicode(glyph);
         if (!code) {
           throw ArtError{line_number, "column " + std::to_string(col + 1) +
                                           " holds a glyph that code page 437 lacks"};

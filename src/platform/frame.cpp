@@ -7,6 +7,7 @@
 #include <array>
 
 #include "platform/cga.h"
+#include "platform/cp437.h"
 #include "platform/fonts.h"
 #include "platform/machine.h"
 
@@ -198,24 +199,6 @@ Frame RenderEga(const Machine& machine) {
   return frame;
 }
 
-void AppendUtf8(char32_t code_point, std::string& out) {
-  if (code_point < 0x80) {
-    out += static_cast<char>(code_point);
-  } else if (code_point < 0x800) {
-    out += static_cast<char>(0xC0 | (code_point >> 6));
-    out += static_cast<char>(0x80 | (code_point & 0x3F));
-  } else if (code_point < 0x10000) {
-    out += static_cast<char>(0xE0 | (code_point >> 12));
-    out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code_point & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code_point >> 18));
-    out += static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code_point & 0x3F));
-  }
-}
-
 }  // namespace
 
 uint32_t CgaColor(uint8_t index) {
@@ -273,7 +256,7 @@ std::string TextDump(const Machine& machine) {
   out.reserve(kTextRows * (kTextColumns * 3 + 1));
   for (int row = 0; row < kTextRows; ++row) {
     for (int column = 0; column < kTextColumns; ++column) {
-      AppendUtf8(kCp437Unicode[machine.b800[(row * kTextColumns + column) * 2]], out);
+      AppendUtf8(Cp437ToUnicode(machine.b800[(row * kTextColumns + column) * 2]), out);
     }
     out += '\n';
   }

@@ -27,9 +27,9 @@ TEST(KeyScript, TimesAreAbsoluteOrAfterTheLineBefore) {
 TEST(KeyScript, KeysAreCharactersAndNamesWithSpacesIgnored) {
   auto events = Parse("@0 <SPACE>1N n <esc><ENTER><TAB><BACKSPACE><CTRL-C><LT><F1><F10><DEL>");
   ASSERT_EQ(events.size(), 1u);
-  const pc::Key expected[] = {{' ', 0x39}, {'1', 0},  {'N', 0},  {'n', 0},  {27, 1},
-                              {13, 0x1C},  {9, 0x0F}, {8, 0x0E}, {3, 0x2E}, {'<', 0x33},
-                              {0, 0x3B},   {0, 0x44}, {0, 0x53}};
+  const pc::Key expected[] = {{' ', 0x39}, {'1', 0x02}, {'N', 0x31}, {'n', 0x31}, {27, 1},
+                              {13, 0x1C},  {9, 0x0F},   {8, 0x0E},   {3, 0x2E},   {'<', 0x33},
+                              {0, 0x3B},   {0, 0x44},   {0, 0x53}};
   ASSERT_EQ(events[0].keys.size(), std::size(expected));
   for (std::size_t i = 0; i < std::size(expected); ++i) {
     EXPECT_EQ(events[0].keys[i].ascii, expected[i].ascii) << i;

@@ -1,4 +1,4 @@
-// The window's key translation: SDL key presses and typed text as the PC's codes.
+// The window's key translation: SDL key presses as the PC's codes.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -54,31 +54,6 @@ TEST(KeyFromKeyDown, NamedKeysAsThePcReadsThem) {
     EXPECT_EQ(key->ascii, c.ascii) << SDL_GetKeyName(c.keycode);
     EXPECT_EQ(key->scan, c.scan) << SDL_GetKeyName(c.keycode);
   }
-}
-
-TEST(KeysFromText, TypedTextInCodePage437) {
-  struct Case {
-    const char* utf8;
-    std::vector<uint8_t> codes;
-  } cases[] = {
-      {"a", {'a'}},
-      {"Zz1 ", {'Z', 'z', '1', ' '}},
-      {"\xC3\xA9", {0x82}},                // é
-      {"\xC3\x91\xC2\xA3", {0xA5, 0x9C}},  // Ñ £
-      {"\xE2\x82\xAC", {}},                // € is not in code page 437
-      {"\xC3"
-       "a",
-       {'a'}},  // a broken sequence is skipped, not what follows
-      {"\x7F", {}},
-  };
-  for (const Case& c : cases) {
-    std::vector<pc::Key> keys = pc::KeysFromText(c.utf8);
-    std::vector<uint8_t> codes;
-    for (pc::Key key : keys) codes.push_back(key.ascii);
-    EXPECT_EQ(codes, c.codes) << c.utf8;
-  }
-  EXPECT_EQ(pc::KeysFromText("a")[0].scan, 0x1E);
-  EXPECT_EQ(pc::KeysFromText(" ")[0].scan, 0x39);
 }
 
 }  // namespace

@@ -6,23 +6,32 @@
 #include <charconv>
 #include <map>
 
+#include "platform/pc_keys.h"
+
 namespace pc {
 namespace {
 
+// The script's names of the keys, in the PC's codes of the one key table.
 const std::map<std::string, Key>& NamedKeys() {
   static const std::map<std::string, Key> keys = [] {
-    std::map<std::string, Key> k = {
-        {"SPACE", {' ', 0x39}},   {"ESC", {27, 0x01}},   {"ENTER", {13, 0x1C}}, {"TAB", {9, 0x0F}},
-        {"BACKSPACE", {8, 0x0E}}, {"CTRL-C", {3, 0x2E}}, {"UP", {0, 0x48}},     {"DOWN", {0, 0x50}},
-        {"LEFT", {0, 0x4B}},      {"RIGHT", {0, 0x4D}},  {"HOME", {0, 0x47}},   {"END", {0, 0x4F}},
-        {"PGUP", {0, 0x49}},      {"PGDN", {0, 0x51}},   {"INS", {0, 0x52}},    {"DEL", {0, 0x53}},
-        {"LT", {'<', 0x33}},
+    const std::pair<const char*, KeyName> names[] = {
+        {"ESC", KeyName::kEscape},  {"ENTER", KeyName::kEnter},
+        {"TAB", KeyName::kTab},     {"BACKSPACE", KeyName::kBackspace},
+        {"UP", KeyName::kUp},       {"DOWN", KeyName::kDown},
+        {"LEFT", KeyName::kLeft},   {"RIGHT", KeyName::kRight},
+        {"HOME", KeyName::kHome},   {"END", KeyName::kEnd},
+        {"PGUP", KeyName::kPageUp}, {"PGDN", KeyName::kPageDown},
+        {"INS", KeyName::kInsert},  {"DEL", KeyName::kDelete},
     };
+    std::map<std::string, Key> k;
+    for (const auto& [text, name] : names) k[text] = *KeyFromName(name);
     for (int f = 1; f <= 10; ++f) {
-      std::string name = "F";
-      name += std::to_string(f);
-      k[name] = Key{0, static_cast<uint8_t>(0x3A + f)};
+      auto name = static_cast<KeyName>(static_cast<int>(KeyName::kF1) + f - 1);
+      k["F" + std::to_string(f)] = *KeyFromName(name);
     }
+    k["SPACE"] = *KeyFromCharacter(' ');
+    k["LT"] = *KeyFromCharacter('<');
+    k["CTRL-C"] = *KeyFromName(KeyName::kC, KeyModifiers{.ctrl = true});
     return k;
   }();
   return keys;
@@ -61,7 +70,7 @@ std::optional<std::vector<Key>> ParseKeys(std::string_view text, std::string& er
       error = "a character that is not a printable ASCII key (use a name in angle brackets)";
       return std::nullopt;
     }
-    keys.push_back(Key{c, 0});
+    keys.push_back(*KeyFromCharacter(c));
   }
   return keys;
 }
