@@ -1,0 +1,27 @@
+# Run by cpack on the staged tree before it is packed: adds what Debian asks of every package
+# beside the installed files (the copyright and a changelog in its own format) and compresses
+# the manual and the changelog as Debian does, without time stamps so that builds repeat.
+set(doc_dir ${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}/share/doc/zirkopan)
+set(man_dir ${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}/share/man/man6)
+if(NOT EXISTS ${man_dir}/zirkopan.6)
+  message(FATAL_ERROR "debian_files.cmake: no manual in the staged tree ${man_dir}")
+endif()
+
+file(COPY ${CPACK_ZIRKOPAN_PACKAGING_DIR}/copyright DESTINATION ${doc_dir}
+     FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+set(RELEASE_DATE_RFC2822 "")
+execute_process(COMMAND date -u -R -d ${CPACK_ZIRKOPAN_RELEASE_DATE}
+                OUTPUT_VARIABLE RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE
+                COMMAND_ERROR_IS_FATAL ANY)
+configure_file(${CPACK_ZIRKOPAN_PACKAGING_DIR}/changelog.in ${doc_dir}/changelog @ONLY)
+
+foreach(file ${man_dir}/zirkopan.6 ${doc_dir}/changelog)
+  execute_process(COMMAND gzip -9nf ${file} COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
+
+# Debian keeps games in /usr/games; bin/zirkopan stays as a link to it, so the command is found on
+# every PATH, root's too, and the program still finds its lexicons in ../share/zirkopan.
+set(usr ${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX})
+file(MAKE_DIRECTORY ${usr}/games)
+file(RENAME ${usr}/bin/zirkopan ${usr}/games/zirkopan)
+file(CREATE_LINK ../games/zirkopan ${usr}/bin/zirkopan SYMBOLIC)

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The game installed with cmake --install as a player meets it: the layout under a prefix and
+# DESTDIR, the desktop files accepted by their validators, and the installed game started from
+# another folder, in both languages, before and after the whole tree was moved.
+# Usage: installed_tree_test.sh BUILD_DIR CONFIGURED_DATA_DIR
+set -euo pipefail
+build=$1
+configured_data_dir=$2
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/packaging_support.sh"
+
+DESTDIR="$work/stage" cmake --install "$build" --prefix /opt/zirkopan >/dev/null
+prefix=$work/stage/opt/zirkopan
+diff <(cd "$prefix" && find . -type f | sed 's|^\./||' | sort) "$here/installed_files.txt" ||
+  fail "the installed files differ from installed_files.txt"
+
+# The validators that a desktop and a software centre use.
+app_id=org.zirkopan.Zirkopan
+desktop-file-validate "$prefix/share/applications/$app_id.desktop" || fail "desktop entry"
+appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml" >"$work/appstream" ||
+  fail "metainfo: $(cat "$work/appstream")"
+lint=$(mandoc -T lint "$prefix/share/man/man6/zirkopan.6" 2>&1) || fail "manual: $lint"
+[[ -z $lint ]] || fail "manual: $lint"
+grep -qx "Icon=$app_id" "$prefix/share/applications/$app_id.desktop" || fail "the entry's icon"
+grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" \
+  "$prefix/share/metainfo/$app_id.metainfo.xml" || fail "the metainfo's launchable"
+
+# Started from another folder, the game finds each lexicon beside its own program.
+elsewhere=$work/elsewhere
+mkdir "$elsewhere"
+expect_board "$prefix/bin/zirkopan" "$elsewhere" 1 "English, installed"
+expect_board "$prefix/bin/zirkopan" "$elsewhere" 2 "Indonesian, installed"
+
+# An English lexicon in the current folder comes first but does not hide the installed
+# Indonesian one.
+printf 'CAT\r\n' >"$elsewhere/engl.lex"
+expect_board "$prefix/bin/zirkopan" "$elsewhere" 2 "Indonesian beside a current engl.lex"
+rm "$elsewhere/engl.lex"
+
+# The whole tree moved elsewhere still works.
+moved=$work/moved/games
+mkdir -p "$work/moved"
+mv "$prefix" "$moved"
+expect_board "$moved/bin/zirkopan" "$elsewhere" 1 "English, moved"
+
+# Without its lexicons the game shows its own screen; standard error says where it looked.
+rm -r "$moved/share/zirkopan"
+start_game "$moved/bin/zirkopan" "$elsewhere" 1
+if [[ -e $configured_data_dir/engl.lex ]]; then
+  [[ $exit_code == 124 && $screen == "graphics mode" ]] ||
+    fail "the configured folder $configured_data_dir holds engl.lex, yet it was not read"
+else
+  [[ $exit_code == 0 && $screen == 'FILE "engl.lex" cannot be found'* ]] ||
+    fail "missing lexicon: exit code $exit_code, screen '${screen:0:40}'"
+  [[ $errors == *"$moved/share/zirkopan/"*"$configured_data_dir"*"--data-dir DIR"* ]] ||
+    fail "missing lexicon: standard error says '$errors'"
+fi
+echo "installed tree: layout, validators and starts from another folder, moved too: ok"
