@@ -9,6 +9,7 @@
 #include "game/state.h"
 #include "game/totals.h"
 #include "game_run.h"
+#include "presentation/route_map.h"
 
 namespace gametest {
 namespace {
@@ -20,6 +21,7 @@ struct ScoreCase {
   int16_t games;
   int16_t legs;
   std::string average_text;
+  bool map_shown;  // the solved word's route map came: the average was above 0
 };
 
 void PrintTo(const ScoreCase& c, std::ostream* out) {
@@ -38,6 +40,7 @@ TEST_P(Scoring, TotalsAfterTheKeys) {
   EXPECT_EQ(GamesPlayed, param.games);
   EXPECT_EQ(LegsFlown, param.legs);
   EXPECT_EQ(AverageText, param.average_text);
+  EXPECT_EQ(FlightTrack[1] != kLegNotShown, param.map_shown);
   EXPECT_EQ(run.KeysDropped(), 0u);
 }
 
@@ -45,22 +48,25 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Scoring,
     ::testing::Values(
         // 15 to start, C other +15, A vowel +5, T common +10.
-        ScoreCase{"CAT", "CAT", 45, 1, 1, " 45"},
-        ScoreCase{"CAT", "ECAT", 25, 1, 1, " 25"},  // a wrong vowel costs 20
-        ScoreCase{"CAT", "LCAT", 35, 1, 1, " 35"},  // a wrong common consonant 10
-        ScoreCase{"CAT", "BCAT", 40, 1, 1, " 40"},  // a wrong other letter 5
-        ScoreCase{"CAT", "cat", 45, 1, 1, " 45"},
-        ScoreCase{"CAT", "C1A T.", 45, 1, 1, " 45"},      // keys that are not letters do nothing
-        ScoreCase{"CAT", "CCAAT", 45, 1, 1, " 45"},       // a repeated right letter changes nothing
-        ScoreCase{"CAT", "ECEeAT", 25, 1, 1, " 25"},      // a repeated miss is no second miss
-        ScoreCase{"BANANA", "BAN", 80, 1, 1, " 80"},      // 30 + 15 + 3 x 5 + 2 x 10
-        ScoreCase{"GO", "<HOME><END>", 30, 1, 1, " 30"},  // second codes 47 and 4F hex: G and O
-        ScoreCase{"CAT", "<F1><DEL>CAT", 35, 1, 1, " 35"},  // F1 gives ";", DEL "S": a miss
-        ScoreCase{"Q", "AEIOUQ", -80, 1, 1, "-80"},         // solved with negative points
-        ScoreCase{"Q", "AEILBC", -75, 1, 0, "-75"},         // lost with -75: counts -75
-        ScoreCase{"QXZ", "QZBCDFGH", 0, 1, 0, "  0"},       // lost with 15: counts 0
-        ScoreCase{"Q", "AEIOUL", -105, 1, 0, "-10"},        // the average cut to 3 characters
-        ScoreCase{"Q", "AEILBCQ", -55, 2, 1, "-27"}));      // -55 / 2 truncated toward zero
+        ScoreCase{"CAT", "CAT", 45, 1, 1, " 45", true},
+        ScoreCase{"CAT", "ECAT", 25, 1, 1, " 25", true},  // a wrong vowel costs 20
+        ScoreCase{"CAT", "LCAT", 35, 1, 1, " 35", true},  // a wrong common consonant 10
+        ScoreCase{"CAT", "BCAT", 40, 1, 1, " 40", true},  // a wrong other letter 5
+        ScoreCase{"CAT", "cat", 45, 1, 1, " 45", true},
+        ScoreCase{"CAT", "C1A T.", 45, 1, 1, " 45", true},  // keys that are not letters do nothing
+        // A repeated right letter changes nothing.
+        ScoreCase{"CAT", "CCAAT", 45, 1, 1, " 45", true},
+        ScoreCase{"CAT", "ECEeAT", 25, 1, 1, " 25", true},  // a repeated miss is no second miss
+        ScoreCase{"BANANA", "BAN", 80, 1, 1, " 80", true},  // 30 + 15 + 3 x 5 + 2 x 10
+        // Second codes 47 and 4F hex: G and O.
+        ScoreCase{"GO", "<HOME><END>", 30, 1, 1, " 30", true},
+        ScoreCase{"CAT", "<F1><DEL>CAT", 35, 1, 1, " 35", true},  // F1 gives ";", DEL "S": a miss
+        ScoreCase{"Q", "AEIOUQ", -80, 1, 1, "-80", false},        // solved with negative points
+        ScoreCase{"Q", "AEILBC", -75, 1, 0, "-75", false},        // lost with -75: counts -75
+        ScoreCase{"QXZ", "QZBCDFGH", 0, 1, 0, "  0", false},      // lost with 15: counts 0
+        ScoreCase{"Q", "AEIOUL", -105, 1, 0, "-10", false},       // the average cut to 3 characters
+        ScoreCase{"Q", "AEILBCQ", -55, 2, 1, "-27", false},       // -55 / 2 truncated toward zero
+        ScoreCase{"Q", "AQ", 0, 1, 1, "  0", false}));  // solved at an average of exactly 0
 
 // DEL's second code is 53 hex, 'S': a wrong common consonant. Spelled out, as the case above
 // relies on it: F1's code 3B hex is no letter.

@@ -143,25 +143,42 @@ TEST_F(TimerFixture, ALetterDuringTheLastCycleComesTooLateAndGoesToTheNextGame) 
   EXPECT_EQ(TriedLetters, "C") << "the key waited and was the next game's first letter";
 }
 
-TEST_F(TimerFixture, ALetterResetsTheTimerSoTheWordLastsLonger) {
-  // A miss during the sixth cycle: the next step tone is the first one's again.
-  const uint64_t sixth_cycle_ms = kPauseMs + 5 * kCycleMs;
-  RunFromBoard('1', {{sixth_cycle_ms + 50, "B"}}, 60000);
+// A letter typed late in a word, during the sixth cycle, whatever becomes of it: the next step
+// tone is the first one's again, and the word lasts thirteen more cycles.
+struct LateLetterCase {
+  const char* name;
+  std::string at_board;        // typed as the board stands
+  uint64_t at_board_ms;        // how much later that makes the cycles start
+  std::string in_sixth_cycle;  // typed 50 ms into the sixth cycle
+};
+
+void PrintTo(const LateLetterCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class LateLetter : public TimerFixture, public ::testing::WithParamInterface<LateLetterCase> {};
+
+TEST_P(LateLetter, ResetsTheTimerSoTheWordLastsLonger) {
+  const LateLetterCase& c = GetParam();
+  const uint64_t sixth_cycle_ms = kPauseMs + c.at_board_ms + 5 * kCycleMs;
+  RunFromBoard('1', {{0, c.at_board}, {sixth_cycle_ms + 50, c.in_sixth_cycle}}, 60000);
   std::vector<ToneEvent> tones = run_.Tones();
-  auto miss = std::find_if(tones.begin(), tones.end(), [](const ToneEvent& tone) {
-    return tone.freq_hz == 80 && tone.duration_ms == 300;
-  });
-  ASSERT_NE(miss, tones.end());
-  EXPECT_EQ(miss->start_ms, board_ms_ + sixth_cycle_ms + 100);
   std::vector<ToneEvent> steps = StepTones(tones, board_ms_, board_ms_ + 60000);
   ASSERT_GE(steps.size(), 7u);
   EXPECT_EQ(steps[5].freq_hz, 132 + 32 * 5);
-  EXPECT_EQ(steps[6].freq_hz, 132);
-  EXPECT_GT(steps[6].start_ms, miss->start_ms);
+  EXPECT_EQ(steps[5].start_ms, board_ms_ + sixth_cycle_ms);
+  EXPECT_EQ(steps[6].freq_hz, 132) << "the timer did not start again";
   std::optional<uint64_t> lost_ms = SweepStart(tones);
   ASSERT_TRUE(lost_ms.has_value());
   EXPECT_EQ(*lost_ms, steps[6].start_ms + 13 * kCycleMs);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, LateLetter,
+                         ::testing::Values(LateLetterCase{"Miss", "", 0, "B"},
+                                           LateLetterCase{"Found", "", 0, "A"},
+                                           // B at the board: 300 ms of tone, 200 of marker, the
+                                           // next wait's 200 ms pause; then B again.
+                                           LateLetterCase{"Repeated", "B", 700, "B"}));
 
 TEST_F(TimerFixture, WithoutSoundTheTimerKeepsItsTimeButIsSilent) {
   run_.Lexicon("engl.lex", std::string("CAT") + kCrLf);

@@ -45,11 +45,17 @@ TEST_F(ConsoleTest, ClrScrFillsWithTheBackgroundAndHomesTheCursor) {
   EXPECT_EQ(WhereY(), 1);
 }
 
-TEST_F(ConsoleTest, WritingPastTheLastRowScrolls) {
+TEST_F(ConsoleTest, WritingPastTheLastRowScrollsAndBlanksTheNewRowInTheCurrentColours) {
+  GotoXY(1, 1);
+  Write("top");
+  TextColor(14);
+  TextBackground(4);
   GotoXY(1, 25);
   Write("bottom\r\nnext");
+  EXPECT_EQ(test::TextRow(1).substr(0, 3), "   ") << "row 1 scrolled away";
   EXPECT_EQ(test::TextRow(24).substr(0, 6), "bottom");
-  EXPECT_EQ(test::TextRow(25).substr(0, 4), "next");
+  EXPECT_EQ(test::TextRow(25), "next" + std::string(76, ' '));
+  for (int column : {5, 80}) EXPECT_EQ(test::AttrAt(25, column), 0x4E) << "column " << column;
 }
 
 TEST_F(ConsoleTest, BellRingsTheSpeakerAndTakesItsTime) {

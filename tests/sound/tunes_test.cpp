@@ -78,13 +78,41 @@ TEST_F(TunesTest, TheFirstSolvedTuneStartsOnB494AndLaterOnesAnOctaveUp) {
   EXPECT_EQ(LastTuneMs(), 2250u);
 }
 
-// A tune after the tunes played before it in the run: its length and number of notes.
+// The pitches of the tunes' notes, in order, from the octave the tune starts in.
+const std::vector<uint16_t> kSolvedFromOctave3Hz = {494, 494, 494, 494, 494, 494, 494,
+                                                    494, 659, 740, 831, 494, 494, 494,
+                                                    494, 494, 494, 494, 494, 831, 880};
+const std::vector<uint16_t> kSolvedFromOctave4Hz = {988, 988, 988, 988, 988, 988, 988,
+                                                    988, 659, 740, 831, 494, 494, 494,
+                                                    494, 494, 494, 494, 494, 831, 880};
+// The chromatic run from E to B and the C in the octave inherited, then the same in both.
+const std::vector<uint16_t> kVictoryRunFromOctave4Hz = {659, 698, 740, 784, 831,
+                                                        880, 932, 988, 523};
+const std::vector<uint16_t> kVictoryRunFromOctave3Hz = {330, 349, 370, 392, 415,
+                                                        440, 466, 494, 262};
+const std::vector<uint16_t> kVictoryRestHz = {
+    554, 622, 659, 622, 740, 622, 659, 622, 740, 622, 659,       // C# D# E, the figure twice
+    622, 740, 622, 659, 622, 740, 622, 659, 622, 740, 622, 659,  // the figure five times
+    622, 740, 622, 659, 622, 740, 622, 659,                      //
+    622, 740, 622, 659, 659, 330, 659, 330, 659, 330, 659,       // once more; E leaping
+    494, 247, 494, 247, 494, 247, 494,                           // B leaping
+    415, 208, 415, 208, 415, 208, 392,                           // G# leaping, ending on G
+    330, 165, 330, 165, 330, 165, 330, 330, 330, 330};           // E leaping, three E's
+const std::vector<uint16_t> kClosingHz = {330, 247, 330, 247, 415, 330, 494, 415, 659, 659,
+                                          659, 659, 659, 659, 659, 659, 659, 659, 165, 165};
+
+std::vector<uint16_t> Joined(std::vector<uint16_t> first, const std::vector<uint16_t>& second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
+
+// A tune after the tunes played before it in the run: its length and its notes' pitches.
 struct TuneCase {
   const char* name;
   std::vector<void (*)()> before;
   void (*tune)();
   uint64_t duration_ms;
-  std::size_t notes;
+  std::vector<uint16_t> pitches_hz;
 };
 
 void PrintTo(const TuneCase& c, std::ostream* out) {
@@ -93,24 +121,34 @@ void PrintTo(const TuneCase& c, std::ostream* out) {
 
 class TuneLengthTest : public TunesTest, public ::testing::WithParamInterface<TuneCase> {};
 
-TEST_P(TuneLengthTest, LastsAsTheInheritedSettingsMakeIt) {
+TEST_P(TuneLengthTest, LastsAsTheInheritedSettingsMakeItWithItsPitches) {
   const TuneCase& c = GetParam();
   for (auto* tune : c.before) tune();
-  EXPECT_EQ(PlayAndListen(c.tune).size(), c.notes);
+  std::vector<uint16_t> pitches_hz;
+  for (const Tone& tone : PlayAndListen(c.tune)) pitches_hz.push_back(tone.freq_hz);
+  EXPECT_EQ(pitches_hz, c.pitches_hz);
   EXPECT_EQ(LastTuneMs(), c.duration_ms);
   EXPECT_EQ(pc_->machine().speaker_hz, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Tunes, TuneLengthTest,
-    ::testing::Values(TuneCase{"SolvedFirst", {}, SolvedTune, 2250, 21},
-                      TuneCase{"SolvedAgain", {SolvedTune, SolvedTune}, SolvedTune, 2250, 21},
-                      TuneCase{"VictoryAfterSolved", {SolvedTune}, VictoryTune, 6075, 75},
-                      TuneCase{"VictoryWithSoundOff", {}, VictoryTune, 36000, 75},
-                      TuneCase{"ClosingAfterSolved", {SolvedTune}, ClosingTune, 4170, 20},
-                      TuneCase{"ClosingFirst", {}, ClosingTune, 8460, 20},
-                      TuneCase{
-                          "ClosingAfterArrival", {SolvedTune, VictoryTune}, ClosingTune, 4170, 20}),
+    ::testing::Values(
+        TuneCase{"SolvedFirst", {}, SolvedTune, 2250, kSolvedFromOctave3Hz},
+        TuneCase{"SolvedAgain", {SolvedTune, SolvedTune}, SolvedTune, 2250, kSolvedFromOctave4Hz},
+        TuneCase{"VictoryAfterSolved",
+                 {SolvedTune},
+                 VictoryTune,
+                 6075,
+                 Joined(kVictoryRunFromOctave4Hz, kVictoryRestHz)},
+        TuneCase{"VictoryWithSoundOff",
+                 {},
+                 VictoryTune,
+                 36000,
+                 Joined(kVictoryRunFromOctave3Hz, kVictoryRestHz)},
+        TuneCase{"ClosingAfterSolved", {SolvedTune}, ClosingTune, 4170, kClosingHz},
+        TuneCase{"ClosingFirst", {}, ClosingTune, 8460, kClosingHz},
+        TuneCase{"ClosingAfterArrival", {SolvedTune, VictoryTune}, ClosingTune, 4170, kClosingHz}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TunesTest, VictoryTuneEndsInOctave3) {
