@@ -1,6 +1,6 @@
 // The window host: the emulated PC in an SDL2 window with its speaker on the sound card. Wall
-// time follows the machine's clock from an origin, so every Delay ends at its own deadline and
-// long sequences keep their length; between deadlines the host sleeps in SDL's event wait.
+// time follows the machine's clock through the wall pacer, so every Delay ends at its own deadline
+// and long sequences keep their length; between deadlines the host sleeps in SDL's event wait.
 #include <SDL.h>
 
 #include <algorithm>
@@ -14,15 +14,22 @@
 #include "platform/hosts/window_display.h"
 #include "platform/hosts/window_keys.h"
 #include "platform/machine.h"
+#include "platform/wall_pacer.h"
 
 namespace pc {
 namespace {
 
-// How far behind the wall clock a speaker change may be stamped: well inside the audio latency.
-constexpr std::chrono::milliseconds kMostBehind{2};
-
 int64_t SteadyNs(SteadyClock::time_point at) {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(at.time_since_epoch()).count();
+}
+
+SteadyClock::time_point SteadyAt(int64_t wall_ns) {
+  return SteadyClock::time_point(
+      std::chrono::duration_cast<SteadyClock::duration>(std::chrono::nanoseconds(wall_ns)));
+}
+
+int64_t NowNs() {
+  return SteadyNs(SteadyClock::now());
 }
 
 class WindowHost : public Host {
@@ -37,8 +44,8 @@ class WindowHost : public Host {
   }
 
   void AdvanceTo(Machine& machine, uint64_t deadline_ms) override {
-    StartClock(machine);
-    SteadyClock::time_point deadline = WallTime(deadline_ms);
+    pacer_.Start(machine.now_ms, NowNs());
+    SteadyClock::time_point deadline = SteadyAt(pacer_.Deadline(deadline_ms, NowNs()));
     for (;;) {
       PumpEvents(machine);
       SteadyClock::time_point now = SteadyClock::now();
@@ -46,18 +53,19 @@ class WindowHost : public Host {
       if (now >= deadline) break;
       WaitForEvent(machine, deadline);
     }
+    pacer_.Reached(deadline_ms, NowNs());
     if (deadline_ms > machine.now_ms) machine.now_ms = deadline_ms;
   }
 
   void Poll(Machine& machine) override {
-    StartClock(machine);
+    pacer_.Start(machine.now_ms, NowNs());
     PumpEvents(machine);
     display_->Refresh(machine, SteadyClock::now());
   }
 
   void WaitForKey(Machine& machine) override {
-    StartClock(machine);
-    SteadyClock::time_point started = SteadyClock::now();
+    const int64_t started_ns = NowNs();
+    pacer_.Start(machine.now_ms, started_ns);
     for (;;) {
       PumpEvents(machine);
       if (!machine.keys.Empty()) break;
@@ -65,21 +73,13 @@ class WindowHost : public Host {
       WaitForEvent(machine, std::nullopt);
     }
     // The machine lived through the wait too; the deadlines after it count from now.
-    SteadyClock::time_point now = SteadyClock::now();
-    machine.now_ms += static_cast<uint64_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(now - started).count());
-    origin_wall_ = now;
-    origin_machine_ms_ = machine.now_ms;
+    machine.now_ms += pacer_.UntimedWaitEnded(machine.now_ms, started_ns, NowNs());
   }
 
   void SpeakerChanged(Machine& machine) override {
-    StartClock(machine);
-    if (!audio_) return;
-    // Stamped with the machine's time, so that tones keep their lengths to the sample even when
-    // a wait ended a little late; a change the game makes far behind its time sounds at once.
-    SteadyClock::time_point at =
-        std::max(WallTime(machine.now_ms), SteadyClock::now() - kMostBehind);
-    audio_->Change(SteadyNs(at), machine.speaker_hz);
+    pacer_.Start(machine.now_ms, NowNs());
+    const int64_t at_ns = pacer_.SoundAt(machine.now_ms, NowNs());
+    if (audio_) audio_->Change(at_ns, machine.speaker_hz);
   }
 
   void Finish(Machine& machine, const ProgramEnd& end) override {
@@ -102,19 +102,6 @@ class WindowHost : public Host {
   }
 
  private:
-  void StartClock(const Machine& machine) {
-    if (clock_started_) return;
-    clock_started_ = true;
-    origin_wall_ = SteadyClock::now();
-    origin_machine_ms_ = machine.now_ms;
-  }
-
-  SteadyClock::time_point WallTime(uint64_t machine_ms) const {
-    auto offset = std::chrono::milliseconds(static_cast<int64_t>(machine_ms) -
-                                            static_cast<int64_t>(origin_machine_ms_));
-    return origin_wall_ + offset;
-  }
-
   // Sleeps until an event, the display's next blink or deferred present, or until (if given),
   // whichever comes first, and handles the event.
   void WaitForEvent(Machine& machine, std::optional<SteadyClock::time_point> until) {
@@ -199,9 +186,7 @@ class WindowHost : public Host {
 
   std::unique_ptr<WindowDisplay> display_;
   std::unique_ptr<SpeakerAudio> audio_;
-  bool clock_started_ = false;
-  SteadyClock::time_point origin_wall_{};
-  uint64_t origin_machine_ms_ = 0;
+  WallPacer pacer_;
   bool closed_ = false;
   bool finishing_ = false;
   bool key_after_end_ = false;
