@@ -54,6 +54,7 @@ std::optional<Key> KeyFromName(KeyName name, KeyModifiers modifiers) {
   const auto index = static_cast<uint8_t>(name);
   if (index < kFirstLetter) return kNamedKeys[index];
   if (!modifiers.ctrl || modifiers.alt) return std::nullopt;
+  if (name == KeyName::kBreak) return Key{3, 0x46};
   const int letter = index - kFirstLetter;
   return Key{static_cast<uint8_t>(letter + 1), kLetterScan[letter]};
 }

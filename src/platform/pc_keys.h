@@ -21,6 +21,7 @@ enum class KeyName : uint8_t {
   kHome, kUp, kPageUp, kLeft, kRight, kEnd, kDown, kPageDown, kInsert, kDelete,
   kA, kB, kC, kD, kE, kF, kG, kH, kI, kJ, kK, kL, kM,
   kN, kO, kP, kQ, kR, kS, kT, kU, kV, kW, kX, kY, kZ,
+  kBreak,  // the Pause/Break key
 };
 // clang-format on
 
@@ -31,7 +32,8 @@ struct KeyModifiers {
 
 // The PC's codes for a named key. A letter is a key of its own only with Ctrl (the control codes
 // 1 to 26: Ctrl-C is 3) and without Alt, since Ctrl with Alt is AltGr, which types text; otherwise
-// nothing, for its character comes as typed text.
+// nothing, for its character comes as typed text. Break counts only with Ctrl: the console
+// library reads Ctrl-Break as Ctrl-C (3).
 std::optional<Key> KeyFromName(KeyName name, KeyModifiers modifiers = {});
 
 // A typed character: its code page 437 code, with the scan code of its key on the US keyboard

@@ -36,11 +36,14 @@ TEST(KeyFromKeyDown, NamedKeysAsThePcReadsThem) {
       {SDLK_c, KMOD_LCTRL, true, 3, 0x2E},
       {SDLK_a, KMOD_RCTRL, true, 1, 0x1E},
       {SDLK_z, KMOD_LCTRL | KMOD_SHIFT, true, 26, 0x2C},
+      {SDLK_PAUSE, KMOD_LCTRL, true, 3, 0x46},  // Ctrl+Break reads as Ctrl-C
+      {SDLK_CANCEL, KMOD_RCTRL, true, 3, 0x46},
       {SDLK_KP_8, 0, true, 0, 0x48},
       {SDLK_KP_PERIOD, 0, true, 0, 0x53},
       // Characters come as typed text; modifiers alone and AltGr are no keys.
       {SDLK_KP_8, KMOD_NUM, false, 0, 0},
       {SDLK_a, 0, false, 0, 0},
+      {SDLK_PAUSE, 0, false, 0, 0},
       {SDLK_SPACE, 0, false, 0, 0},
       {SDLK_1, KMOD_SHIFT, false, 0, 0},
       {SDLK_LSHIFT, KMOD_LSHIFT, false, 0, 0},

@@ -113,18 +113,6 @@ TEST_F(WindowTest, TypedKeysReachTheBoardAndEscapeEndsTheRun) {
   EXPECT_EQ(*exit_code, 0) << test::ReadFile(StderrPath());
 }
 
-// SDL turns a termination signal into the same quit event as the window's close button.
-TEST_F(WindowTest, QuittingTheWindowEndsAtOnceWithExitZero) {
-  StartGame({"--scale", "1"});
-  ASSERT_TRUE(WaitForWindow());
-  std::this_thread::sleep_for(300ms);
-  kill(game_, SIGTERM);
-  std::optional<int> exit_code = WaitExit(game_, 3s);
-  ASSERT_TRUE(exit_code.has_value());
-  game_ = 0;
-  EXPECT_EQ(*exit_code, 0) << test::ReadFile(StderrPath());
-}
-
 // Needs no Xvfb: the display named is one that no server holds.
 TEST(WindowWithoutDisplay, NoDisplayNamesTheHeadlessMode) {
   test::TempDir folder;

@@ -1,6 +1,7 @@
 // Child processes and the test program's Xvfb for the window tests.
 #include "window/xvfb.h"
 
+#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -52,58 +53,54 @@ void Stop(pid_t pid) {
   waitpid(pid, nullptr, 0);
 }
 
-namespace {
-
 // Xvfb picks a free display number itself and writes it to the pipe once it accepts clients.
-struct Xvfb {
-  pid_t pid = 0;
-  std::string display;
-
-  Xvfb() {
-    int ready[2];
-    if (pipe(ready) != 0) return;
-    pid = fork();
-    if (pid == 0) {
-      prctl(PR_SET_PDEATHSIG, SIGTERM);  // no Xvfb outlives a test program that was killed
-      close(ready[0]);
-      if (ready[1] != 3) {
-        dup2(ready[1], 3);
-        close(ready[1]);
-      }
-      int null = open("/dev/null", O_WRONLY);
-      dup2(null, 1);
-      dup2(null, 2);
-      execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-             static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(ready[1]);
-    std::string number;
-    pollfd wait_for{ready[0], POLLIN, 0};
-    char c;
-    while (poll(&wait_for, 1, 10'000) == 1 && read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+XvfbServer::XvfbServer() {
+  int ready[2];
+  if (pipe(ready) != 0) return;
+  pid_ = fork();
+  if (pid_ == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);  // no Xvfb outlives a test program that was killed
     close(ready[0]);
-    if (number.empty()) {
-      Stop(pid);
-      pid = 0;
-      return;
+    if (ready[1] != 3) {
+      dup2(ready[1], 3);
+      close(ready[1]);
     }
-    display = ":" + number;
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+           static_cast<char*>(nullptr));
+    _exit(127);
   }
-
-  // Asked to stop, Xvfb removes its lock file and socket.
-  ~Xvfb() {
-    if (pid <= 0) return;
-    kill(pid, SIGTERM);
-    if (!WaitExit(pid, 3s)) Stop(pid);
+  close(ready[1]);
+  std::string number;
+  pollfd wait_for{ready[0], POLLIN, 0};
+  char c;
+  while (poll(&wait_for, 1, 10'000) == 1 && read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+  close(ready[0]);
+  if (number.empty()) {
+    Stop(pid_);
+    pid_ = 0;
+    return;
   }
-};
+  display_ = ":" + number;
+}
 
-}  // namespace
+// Asked to stop, Xvfb removes its lock file and socket.
+void XvfbServer::Shut() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGTERM);
+  if (!WaitExit(pid_, 3s)) Stop(pid_);
+  pid_ = 0;
+}
+
+XvfbServer::~XvfbServer() {
+  Shut();
+}
 
 const std::string& XvfbDisplay() {
-  static Xvfb xvfb;
-  return xvfb.display;
+  static XvfbServer xvfb;
+  return xvfb.display();
 }
 
 bool InCi() {
@@ -112,8 +109,42 @@ bool InCi() {
 }
 
 bool Xdotool(const std::string& arguments) {
-  std::string command = "DISPLAY=" + XvfbDisplay() + " xdotool " + arguments + " >/dev/null 2>&1";
+  return XdotoolOn(XvfbDisplay(), arguments);
+}
+
+bool XdotoolOn(const std::string& display, const std::string& arguments) {
+  std::string command = "DISPLAY=" + display + " xdotool " + arguments + " >/dev/null 2>&1";
   return std::system(command.c_str()) == 0;
+}
+
+// What a window manager sends for the close button: WM_DELETE_WINDOW to every Zirkopan window.
+bool PressCloseButton(const std::string& display_name) {
+  Display* display = XOpenDisplay(display_name.c_str());
+  if (display == nullptr) return false;
+  Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+  unsigned count = 0;
+  bool sent = false;
+  if (XQueryTree(display, root, &root, &parent, &children, &count)) {
+    for (unsigned i = 0; i < count; ++i) {
+      char* name = nullptr;
+      if (XFetchName(display, children[i], &name) && name != nullptr &&
+          std::string(name).find("Zirkopan") != std::string::npos) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = children[i];
+        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] =
+            static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        sent = XSendEvent(display, children[i], False, NoEventMask, &event) != 0;
+      }
+      if (name != nullptr) XFree(name);
+    }
+    if (children != nullptr) XFree(children);
+  }
+  XCloseDisplay(display);
+  return sent;
 }
 
 }  // namespace window_test

@@ -19,12 +19,32 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
 std::optional<int> WaitExit(pid_t pid, std::chrono::milliseconds timeout);
 void Stop(pid_t pid);
 
-// The display name (":90"), started on first use and stopped at exit; empty when Xvfb failed.
+// An Xvfb of its own on a display number it finds free, stopped with the object.
+class XvfbServer {
+ public:
+  XvfbServer();
+  ~XvfbServer();
+  XvfbServer(const XvfbServer&) = delete;
+  XvfbServer& operator=(const XvfbServer&) = delete;
+  const std::string& display() const { return display_; }  // empty when Xvfb failed
+  void Shut();                                             // the X server goes away
+
+ private:
+  pid_t pid_ = 0;
+  std::string display_;
+};
+
+// The test program's display name (":90"), started on first use and stopped at exit; empty when
+// Xvfb failed.
 const std::string& XvfbDisplay();
 // True when the tests run in CI (CI=true), where a window test must not be skipped.
 bool InCi();
+// Sends what a window manager sends for the close button (WM_DELETE_WINDOW) to every window
+// named Zirkopan on the display; true when there was one.
+bool PressCloseButton(const std::string& display_name);
 // Runs xdotool with arguments against the display; true when it succeeded.
 bool Xdotool(const std::string& arguments);
+bool XdotoolOn(const std::string& display, const std::string& arguments);
 
 }  // namespace window_test
 

@@ -32,6 +32,7 @@ const std::map<std::string, Key>& NamedKeys() {
     k["SPACE"] = *KeyFromCharacter(' ');
     k["LT"] = *KeyFromCharacter('<');
     k["CTRL-C"] = *KeyFromName(KeyName::kC, KeyModifiers{.ctrl = true});
+    k["CTRL-BREAK"] = *KeyFromName(KeyName::kBreak, KeyModifiers{.ctrl = true});
     return k;
   }();
   return keys;

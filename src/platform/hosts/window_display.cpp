@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "platform/hosts/window_fullscreen.h"
+#include "platform/output_file.h"
 
 namespace pc {
 namespace {
@@ -310,14 +311,23 @@ void WindowDisplay::ToggleFullscreen() {
   invalid_ = true;
 }
 
+// Each file is created exclusively: a name that exists, a dangling symbolic link included, is
+// skipped, never written through or over; a write that fails leaves nothing behind.
 bool WindowDisplay::SaveScreenshot(const Machine& machine, std::string& path, std::string& error) {
+  std::optional<std::string> png = EncodePng(RenderFrame(machine, true, true), error);
+  if (!png) return false;
   for (int number = 1; number <= 999; ++number) {
     char name[32];
     std::snprintf(name, sizeof name, "zirkopan-%03d.png", number);
-    std::error_code ignored;
-    if (std::filesystem::exists(name, ignored)) continue;
-    path = name;
-    return WritePng(RenderFrame(machine, true, true), path, error);
+    switch (CreateNewFile(name, *png, error)) {
+      case NewFileResult::kWritten:
+        path = name;
+        return true;
+      case NewFileResult::kExists:
+        continue;
+      case NewFileResult::kFailed:
+        return false;
+    }
   }
   error = "zirkopan-001.png to zirkopan-999.png all exist";
   return false;

@@ -41,13 +41,15 @@ class WindowDisplay {
 
   // Shows the machine's screen as of now, unless the window already shows just that.
   void Refresh(const Machine& machine, SteadyClock::time_point now);
+  // Whether a frame has been shown yet.
+  bool HasPresented() const { return last_present_ != SteadyClock::time_point{}; }
   // When Refresh will next have something to show by itself (a blink, a deferred present).
   std::optional<SteadyClock::time_point> NextWake() const;
   // The window lost its picture (exposed, resized): the next Refresh draws again.
   void Invalidate() { invalid_ = true; }
   void ToggleFullscreen();
   // Writes the emulated frame (blinking text and cursor lit, as headless screenshots) as
-  // zirkopan-NNN.png in the current folder.
+  // zirkopan-NNN.png in the current folder, in a new file of the first free number.
   bool SaveScreenshot(const Machine& machine, std::string& path, std::string& error);
 
  private:

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "platform/hosts/window_audio.h"
 #include "platform/hosts/window_display.h"
 #include "platform/hosts/window_keys.h"
+#include "platform/hosts/window_x_errors.h"
 #include "platform/machine.h"
 #include "platform/wall_pacer.h"
 
@@ -32,10 +34,30 @@ int64_t NowNs() {
   return SteadyNs(SteadyClock::now());
 }
 
+// SIGINT or SIGTERM, once one came. SDL's own handler, called after ours, turns it into a quit
+// event that wakes the host wherever it waits.
+volatile std::sig_atomic_t termination_signal = 0;
+struct sigaction sdl_on_interrupt {
+}, sdl_on_terminate{};
+
+void OnTerminationSignal(int signal_number) {
+  termination_signal = signal_number;
+  const struct sigaction& sdl = signal_number == SIGINT ? sdl_on_interrupt : sdl_on_terminate;
+  if (sdl.sa_handler != SIG_DFL && sdl.sa_handler != SIG_IGN) sdl.sa_handler(signal_number);
+}
+
+void CatchTerminationSignals() {
+  struct sigaction ours {};
+  ours.sa_handler = OnTerminationSignal;
+  sigemptyset(&ours.sa_mask);
+  sigaction(SIGINT, &ours, &sdl_on_interrupt);
+  sigaction(SIGTERM, &ours, &sdl_on_terminate);
+}
+
 class WindowHost : public Host {
  public:
-  WindowHost(std::unique_ptr<WindowDisplay> display, std::unique_ptr<SpeakerAudio> audio)
-      : display_(std::move(display)), audio_(std::move(audio)) {}
+  WindowHost(std::unique_ptr<WindowDisplay> display, int volume_percent)
+      : display_(std::move(display)), volume_percent_(volume_percent) {}
 
   ~WindowHost() override {
     audio_.reset();
@@ -49,7 +71,7 @@ class WindowHost : public Host {
     for (;;) {
       PumpEvents(machine);
       SteadyClock::time_point now = SteadyClock::now();
-      display_->Refresh(machine, now);
+      Refresh(machine, now);
       if (now >= deadline) break;
       WaitForEvent(machine, deadline);
     }
@@ -60,7 +82,7 @@ class WindowHost : public Host {
   void Poll(Machine& machine) override {
     pacer_.Start(machine.now_ms, NowNs());
     PumpEvents(machine);
-    display_->Refresh(machine, SteadyClock::now());
+    Refresh(machine, SteadyClock::now());
   }
 
   void WaitForKey(Machine& machine) override {
@@ -69,7 +91,7 @@ class WindowHost : public Host {
     for (;;) {
       PumpEvents(machine);
       if (!machine.keys.Empty()) break;
-      display_->Refresh(machine, SteadyClock::now());
+      Refresh(machine, SteadyClock::now());
       WaitForEvent(machine, std::nullopt);
     }
     // The machine lived through the wait too; the deadlines after it count from now.
@@ -96,12 +118,28 @@ class WindowHost : public Host {
         display_->Refresh(machine, SteadyClock::now());
         WaitForEvent(machine, std::nullopt);
       }
-    } catch (const ProgramEnd&) {
-      // The close button: the program is ending anyway.
+    } catch (const ProgramEnd& end_of_wait) {
+      // The close button: the program is ending anyway. A signal tells its own exit code.
+      if (end_of_wait.exit_code != 0) throw;
     }
   }
 
  private:
+  // The first frame comes before the sound device is opened (probing for one can take a tenth
+  // of a second); a tone that started meanwhile sounds from the moment the device is ready.
+  void Refresh(const Machine& machine, SteadyClock::time_point now) {
+    display_->Refresh(machine, now);
+    if (audio_tried_ || !display_->HasPresented()) return;
+    audio_tried_ = true;
+    std::string error;
+    audio_ = SpeakerAudio::Open(volume_percent_, error);
+    if (!audio_) {
+      std::fprintf(stderr, "zirkopan: no sound (%s); playing silent\n", error.c_str());
+    } else if (machine.speaker_hz != 0) {
+      audio_->Change(SteadyNs(SteadyClock::now()), machine.speaker_hz);
+    }
+  }
+
   // Sleeps until an event, the display's next blink or deferred present, or until (if given),
   // whichever comes first, and handles the event.
   void WaitForEvent(Machine& machine, std::optional<SteadyClock::time_point> until) {
@@ -153,10 +191,11 @@ class WindowHost : public Host {
     }
   }
 
-  // The close button (or a termination signal, which SDL turns into a quit) ends the program.
+  // The close button ends the program with exit code 0; SIGINT and SIGTERM, which SDL turns
+  // into the same quit, with the shell's codes for them (130, 143).
   [[noreturn]] void Close() {
     closed_ = true;
-    throw ProgramEnd{0, ""};
+    throw ProgramEnd{termination_signal != 0 ? 128 + termination_signal : 0, "", false};
   }
 
   // Alt+Enter and Ctrl+F5 belong to the window and never reach the game.
@@ -187,6 +226,8 @@ class WindowHost : public Host {
   std::unique_ptr<WindowDisplay> display_;
   std::unique_ptr<SpeakerAudio> audio_;
   WallPacer pacer_;
+  int volume_percent_;
+  bool audio_tried_ = false;
   bool closed_ = false;
   bool finishing_ = false;
   bool key_after_end_ = false;
@@ -218,6 +259,8 @@ std::unique_ptr<Host> MakeWindowHost(const WindowOptions& options, std::string& 
     error = NoDisplay("DISPLAY or WAYLAND_DISPLAY not usable");
     return nullptr;
   }
+  if (std::string(SDL_GetCurrentVideoDriver()) == "x11") ReportDisplayFailuresInOneLine();
+  CatchTerminationSignals();
   std::unique_ptr<WindowDisplay> display = WindowDisplay::Open(options, error);
   if (!display) {
     SDL_Quit();
@@ -228,11 +271,7 @@ std::unique_ptr<Host> MakeWindowHost(const WindowOptions& options, std::string& 
        {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL, SDL_KEYUP}) {
     SDL_EventState(type, SDL_IGNORE);
   }
-  std::string audio_error;
-  std::unique_ptr<SpeakerAudio> audio = SpeakerAudio::Open(options.volume_percent, audio_error);
-  if (!audio)
-    std::fprintf(stderr, "zirkopan: no sound (%s); playing silent\n", audio_error.c_str());
-  return std::make_unique<WindowHost>(std::move(display), std::move(audio));
+  return std::make_unique<WindowHost>(std::move(display), options.volume_percent);
 }
 
 }  // namespace pc

@@ -39,6 +39,8 @@ constexpr SdlKey kSdlKeys[] = {
     {SDLK_PAGEDOWN, KeyName::kPageDown},
     {SDLK_INSERT, KeyName::kInsert},
     {SDLK_DELETE, KeyName::kDelete},
+    {SDLK_PAUSE, KeyName::kBreak},
+    {SDLK_CANCEL, KeyName::kBreak},
 };
 
 // The keypad's editing keys, which type digits instead while Num Lock is on.
