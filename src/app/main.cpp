@@ -1,6 +1,8 @@
 // zirkopan: the word game for the flight between America and Indonesia. Parses the command line,
 // picks the window or the headless host, and runs the program once.
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -12,8 +14,10 @@
 #include "app/options.h"
 #include "app/run.h"
 #include "platform/hosts/headless.h"
+#include "platform/hosts/terminal.h"
 #ifdef ZIRKOPAN_HAVE_WINDOW
 #include "platform/hosts/window.h"
+#include "platform/hosts/window_audio.h"
 #endif
 
 namespace {
@@ -34,12 +38,53 @@ int CheckLexiconCommand(const std::string& path) {
   return report.exit_code;
 }
 
+bool HasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
+// Tones through the sound card only when it is the player's: not over SSH, and not while a key
+// script races through on the virtual clock.
+void AddSound(const app::ProgramOptions& options, pc::TerminalOptions& terminal) {
+  if (pc::OverSsh() || !terminal.keys.empty()) return;
+#ifdef ZIRKOPAN_HAVE_WINDOW
+  std::string error;
+  std::shared_ptr<pc::SpeakerAudio> audio =
+      pc::SpeakerAudio::Open(options.window.volume_percent, error);
+  if (!audio) {
+    terminal.sound_note = "zirkopan: no sound (" + error + "); played silent";
+    return;
+  }
+  terminal.tones = [audio](std::chrono::steady_clock::time_point at, uint16_t freq_hz) {
+    audio->Change(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(at.time_since_epoch()).count(),
+        freq_hz);
+  };
+#else
+  (void)options;
+#endif
+}
+
+std::unique_ptr<pc::Host> MakeTerminal(const app::ProgramOptions& options, std::string& error) {
+  pc::TerminalOptions terminal;
+  terminal.keys = options.headless_options.keys;
+  terminal.max_time_ms = options.headless_options.max_time_ms;
+  AddSound(options, terminal);
+  return pc::MakeTerminalHost(std::move(terminal), error);
+}
+
 std::unique_ptr<pc::Host> MakeHost(const app::ProgramOptions& options, std::string& error) {
   if (options.headless) return std::make_unique<pc::HeadlessHost>(options.headless_options);
+  if (options.terminal || (!HasDisplay() && pc::OnATerminal())) {
+    return MakeTerminal(options, error);
+  }
 #ifdef ZIRKOPAN_HAVE_WINDOW
   return pc::MakeWindowHost(options.window, error);
 #else
-  error = "zirkopan: this build has no window; run it with --headless";
+  error = "zirkopan: this build has no window; run it with --terminal or --headless";
   return nullptr;
 #endif
 }

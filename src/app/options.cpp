@@ -32,6 +32,11 @@ const char kUsage[] =
     "  --volume N              speaker loudness, 0 to 100\n"
     "  Ctrl+F5 saves a PNG of the screen in the current folder.\n"
     "\n"
+    "terminal (text screens as cells, graphics as sixel or kitty images or half blocks):\n"
+    "  --terminal              play in this terminal (the default without a display when\n"
+    "                          standard input and output are terminals); --keys plays a script\n"
+    "                          first on the virtual clock, --max-time and --volume apply\n"
+    "\n"
     "headless (virtual clock, no window, no sound device):\n"
     "  --headless              run without a window\n"
     "  --keys FILE             key script: one event a line, '+MS KEYS' (MS milliseconds after\n"
@@ -127,6 +132,12 @@ bool IsWindowOption(std::string_view arg) {
          arg == "--renderer" || arg == "--volume";
 }
 
+// The terminal plays a key script and keeps a time limit as the headless host does, and sounds at
+// the window's volume; the other options of those hosts mean nothing there.
+bool FitsTheTerminal(std::string_view arg) {
+  return arg == "--keys" || arg == "--max-time" || arg == "--volume";
+}
+
 bool IsHeadlessOption(std::string_view arg) {
   return arg == "--keys" || arg == "--screenshot" || arg == "--text" || arg == "--cells" ||
          arg == "--speaker-log" || arg == "--wav" || arg == "--max-time";
@@ -139,6 +150,7 @@ std::optional<ProgramOptions> ParseOptions(const std::vector<std::string>& args,
   ProgramOptions options;
   pc::HeadlessOptions& headless = options.headless_options;
   std::optional<std::string> window_option, headless_option;  // the first of each given
+  std::optional<std::string> not_for_terminal;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     auto value = [&]() -> std::optional<std::string> {
@@ -155,6 +167,8 @@ std::optional<ProgramOptions> ParseOptions(const std::vector<std::string>& args,
       options.version = true;
     } else if (arg == "--headless") {
       options.headless = true;
+    } else if (arg == "--terminal") {
+      options.terminal = true;
     } else if (arg == "--fullscreen") {
       options.window.fullscreen = true;
     } else if (arg == "--integer-scale") {
@@ -205,6 +219,16 @@ std::optional<ProgramOptions> ParseOptions(const std::vector<std::string>& args,
     }
     if (IsWindowOption(arg) && !window_option) window_option = arg;
     if (IsHeadlessOption(arg) && !headless_option) headless_option = arg;
+    if ((IsWindowOption(arg) || IsHeadlessOption(arg)) && !FitsTheTerminal(arg) &&
+        !not_for_terminal) {
+      not_for_terminal = arg;
+    }
+  }
+  if (options.terminal && (options.headless || not_for_terminal)) {
+    error = "zirkopan: " + (options.headless ? std::string("--headless") : *not_for_terminal) +
+            " does not go with --terminal, which takes only --keys, --max-time and --volume of "
+            "the other hosts' options (see zirkopan --help)";
+    return std::nullopt;
   }
   // An option the chosen host would ignore is a mistake to point out, not to pass over.
   if (options.headless && window_option) {
@@ -212,7 +236,7 @@ std::optional<ProgramOptions> ParseOptions(const std::vector<std::string>& args,
             " is an option of the window; --headless has no window (see zirkopan --help)";
     return std::nullopt;
   }
-  if (!options.headless && headless_option && !options.check_lexicon) {
+  if (!options.headless && !options.terminal && headless_option && !options.check_lexicon) {
     error = "zirkopan: " + *headless_option +
             " works only with --headless; the window takes its keys from the keyboard and "
             "writes no captures (see zirkopan --help)";

@@ -15,6 +15,7 @@ struct ProgramOptions {
   bool help = false;
   bool version = false;
   bool headless = false;
+  bool terminal = false;
   std::string keys_path;
   pc::HeadlessOptions headless_options;  // keys are read from keys_path by LoadKeyScript
   std::optional<uint32_t> clock_start_s;

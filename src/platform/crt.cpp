@@ -54,7 +54,14 @@ void LineFeed() {
   }
 }
 
+// A host with a bell of its own (the terminal's) rings it instead of the speaker; the beep's
+// length passes all the same, so the timing stays the same everywhere.
 void RingBell() {
+  pc::Machine& machine = M();
+  if (machine.host != nullptr && machine.host->RingBell(machine)) {
+    Delay(kBellMs);
+    return;
+  }
   pc::SetSpeaker(kBellHz);
   Delay(kBellMs);
   pc::SetSpeaker(0);

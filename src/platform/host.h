@@ -1,5 +1,6 @@
-// The one interface between the emulated PC and whatever shows it: the window host (SDL2) and the
-// headless host (virtual clock) implement it. The machine calls it; it never knows the game.
+// The one interface between the emulated PC and whatever shows it: the window host (SDL2), the
+// terminal host and the headless host (virtual clock) implement it. The machine calls it; it never
+// knows the game.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +35,10 @@ class Host {
 
   // The speaker changed at machine.now_ms.
   virtual void SpeakerChanged(Machine& /*machine*/) {}
+
+  // Code 7 was written to the console. A host that rings a bell of its own says true, and the
+  // speaker stays silent through the beep; otherwise the beep sounds on the speaker.
+  virtual bool RingBell(Machine& /*machine*/) { return false; }
 
   // The program has ended as end says; the window host keeps its last screen until a key. A host
   // whose own outputs failed throws a ProgramEnd of its own, which then takes the place of end.

@@ -244,7 +244,7 @@ bool OnARealDisplay() {
 
 std::string NoDisplay(const std::string& reason) {
   return "zirkopan: no display for the window (" + reason +
-         "); run with --headless to play without one";
+         "); run with --terminal or --headless to play without one";
 }
 
 }  // namespace

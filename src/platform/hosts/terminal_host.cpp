@@ -1,0 +1,310 @@
+// The terminal host. Wall time follows the machine's clock from an origin as in the window, so
+// every Delay ends at its own deadline; between deadlines the host sleeps in poll on the terminal
+// and a pipe its signal handlers wake. A key script, when given, plays first on the virtual clock.
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/hosts/terminal.h"
+#include "platform/hosts/terminal_display.h"
+#include "platform/hosts/terminal_keys.h"
+#include "platform/hosts/terminal_query.h"
+#include "platform/hosts/terminal_tty.h"
+#include "platform/machine.h"
+
+namespace pc {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// A terminal shows no more than a monitor did: at most one frame per 70 Hz refresh.
+constexpr std::chrono::microseconds kMinPresentInterval{1'000'000 / 70};
+// How long the terminal may take to answer what it can show.
+constexpr milliseconds kQuestionPatience{1000};
+// How far behind the wall clock a speaker change may be stamped, as in the window.
+constexpr milliseconds kMostBehind{2};
+
+milliseconds Until(Clock::time_point when) {
+  return std::chrono::ceil<milliseconds>(when - Clock::now());
+}
+
+class TerminalHost : public Host {
+ public:
+  TerminalHost(std::unique_ptr<Tty> tty, ImageProtocol protocol, const TerminalSize& size,
+               TerminalOptions options)
+      : tty_(std::move(tty)), display_(protocol), options_(std::move(options)) {
+    display_.Resize(size);
+    scripted_ = !options_.keys.empty();
+  }
+
+  ~TerminalHost() override {
+    if (display_.protocol() == ImageProtocol::kKitty && !output_dead_) {
+      tty_->Write("\x1b_Ga=d\x1b\\");
+    }
+    tty_.reset();
+    if (display_.UsedHalfBlocks()) {
+      std::fputs(
+          "zirkopan: this terminal answered neither the sixel nor the kitty image query; "
+          "graphics were drawn in half blocks\n",
+          stderr);
+    }
+    if (!options_.sound_note.empty()) std::fprintf(stderr, "%s\n", options_.sound_note.c_str());
+  }
+
+  void AdvanceTo(Machine& machine, uint64_t deadline_ms) override {
+    CheckTimeLimit(machine, deadline_ms);
+    if (scripted_) {
+      DeliverScriptUpTo(machine, deadline_ms);
+      machine.now_ms = std::max(machine.now_ms, deadline_ms);
+      TakeInput(machine, milliseconds{0});
+      Refresh(machine, false);
+      return;
+    }
+    StartClock(machine);
+    Clock::time_point deadline = WallTime(deadline_ms);
+    TakeInput(machine, milliseconds{0});
+    for (;;) {
+      Refresh(machine, false);
+      if (Clock::now() >= deadline) break;
+      Clock::time_point wake = std::min(deadline, NextWake().value_or(deadline));
+      TakeInput(machine, Until(wake));
+    }
+    machine.now_ms = std::max(machine.now_ms, deadline_ms);
+  }
+
+  void Poll(Machine& machine) override {
+    if (scripted_) DeliverScriptUpTo(machine, machine.now_ms);
+    TakeInput(machine, milliseconds{0});
+    Refresh(machine, false);
+  }
+
+  void WaitForKey(Machine& machine) override {
+    if (scripted_) {
+      DeliverScriptUpTo(machine, machine.now_ms);
+      while (machine.keys.Empty() && next_event_ < options_.keys.size()) {
+        AdvanceTo(machine, std::max(machine.now_ms, options_.keys[next_event_].time_ms));
+      }
+      if (!machine.keys.Empty()) return;
+      // The script is used up: the player goes on from here, on the wall clock.
+      scripted_ = false;
+      clock_started_ = false;
+    }
+    StartClock(machine);
+    Clock::time_point started = Clock::now();
+    TakeInput(machine, milliseconds{0});
+    while (machine.keys.Empty()) {
+      Refresh(machine, false);
+      std::optional<Clock::time_point> wake = NextWake();
+      TakeInput(machine, wake ? std::optional(Until(*wake)) : std::nullopt);
+    }
+    // The machine lived through the wait too; the deadlines after it count from now.
+    Clock::time_point now = Clock::now();
+    machine.now_ms +=
+        static_cast<uint64_t>(std::chrono::duration_cast<milliseconds>(now - started).count());
+    origin_wall_ = now;
+    origin_machine_ms_ = machine.now_ms;
+  }
+
+  void SpeakerChanged(Machine& machine) override {
+    if (scripted_ || !options_.tones) return;
+    StartClock(machine);
+    options_.tones(std::max(WallTime(machine.now_ms), Clock::now() - kMostBehind),
+                   machine.speaker_hz);
+  }
+
+  bool RingBell(Machine& /*machine*/) override {
+    Send("\a");
+    return true;
+  }
+
+  void Finish(Machine& machine, const ProgramEnd& end) override {
+    if (output_dead_) return;
+    Refresh(machine, true);
+    // Ctrl-C ends at once, and a failure has nothing for the player to read on the screen.
+    if (end.exit_code != 0 || end.at_once) return;
+    // The last screen stays until a key; keys typed before the end do not count.
+    TakeInput(machine, milliseconds{0});
+    finishing_ = true;
+    while (!key_after_end_) {
+      std::optional<Clock::time_point> wake = NextWake();
+      TakeInput(machine, wake ? std::optional(Until(*wake)) : std::nullopt);
+      Refresh(machine, false);
+    }
+  }
+
+ private:
+  void CheckTimeLimit(Machine& machine, uint64_t deadline_ms) {
+    if (!options_.max_time_ms || deadline_ms <= *options_.max_time_ms) return;
+    uint64_t limit_ms = *options_.max_time_ms;
+    if (scripted_) DeliverScriptUpTo(machine, limit_ms);
+    machine.now_ms = std::max(machine.now_ms, limit_ms);
+    throw ProgramEnd{124, "zirkopan: stopped at the time limit of " + std::to_string(limit_ms) +
+                              " ms of virtual time"};
+  }
+
+  void DeliverScriptUpTo(Machine& machine, uint64_t time_ms) {
+    while (next_event_ < options_.keys.size() && options_.keys[next_event_].time_ms <= time_ms) {
+      for (const Key& key : options_.keys[next_event_].keys) machine.keys.Push(key);
+      ++next_event_;
+    }
+  }
+
+  void StartClock(const Machine& machine) {
+    if (clock_started_) return;
+    clock_started_ = true;
+    origin_wall_ = Clock::now();
+    origin_machine_ms_ = machine.now_ms;
+  }
+
+  Clock::time_point WallTime(uint64_t machine_ms) const {
+    return origin_wall_ + milliseconds(static_cast<int64_t>(machine_ms) -
+                                       static_cast<int64_t>(origin_machine_ms_));
+  }
+
+  // The next moment the host has something to do by itself: a deferred frame, the end of the
+  // wait for the rest of an escape sequence.
+  std::optional<Clock::time_point> NextWake() const {
+    std::optional<Clock::time_point> wake = escape_expires_;
+    if (deferred_) {
+      Clock::time_point present = last_present_ + kMinPresentInterval;
+      if (!wake || present < *wake) wake = present;
+    }
+    return wake;
+  }
+
+  // Reads what the terminal sent within timeout (nothing: until something comes): keys into the
+  // keyboard buffer, a resize, a signal that ends the program.
+  void TakeInput(Machine& machine, std::optional<milliseconds> timeout) {
+    TtyInput input = tty_->Read(timeout);
+    if (input.signal != 0) throw ProgramEnd{ExitCodeOfSignal(input.signal), ""};
+    if (input.closed) throw ProgramEnd{ExitCodeOfSignal(SIGHUP), ""};
+    if (input.resized) {
+      display_.Resize(tty_->Size());
+      deferred_ = true;
+    }
+    std::vector<Key> keys = decoder_.Feed(input.bytes);
+    if (!decoder_.Waiting()) {
+      escape_expires_.reset();
+    } else if (!escape_expires_) {
+      escape_expires_ = Clock::now() + milliseconds{kEscapeWaitMs};
+    } else if (Clock::now() >= *escape_expires_) {
+      std::vector<Key> expired = decoder_.Expire();
+      keys.insert(keys.end(), expired.begin(), expired.end());
+      escape_expires_.reset();
+    }
+    if (keys.empty() || waiting_for_room_) return;
+    if (finishing_) {
+      key_after_end_ = true;
+    } else if (!scripted_) {
+      for (const Key& key : keys) machine.keys.Push(key);
+    }
+  }
+
+  void Refresh(Machine& machine, bool force) {
+    Clock::time_point now = Clock::now();
+    if (!force && now - last_present_ < kMinPresentInterval) {
+      deferred_ = true;
+      return;
+    }
+    deferred_ = false;
+    std::string out = display_.Update(machine);
+    if (!out.empty()) {
+      Send(out);
+      last_present_ = now;
+    }
+    if (display_.TooSmall()) WaitForRoom(machine);
+  }
+
+  // The game stands still while the terminal is too small; its clock does not run meanwhile.
+  void WaitForRoom(Machine& machine) {
+    Clock::time_point started = Clock::now();
+    waiting_for_room_ = true;
+    while (display_.TooSmall()) {
+      TakeInput(machine, std::nullopt);
+      Send(display_.Update(machine));
+    }
+    waiting_for_room_ = false;
+    Send(display_.Update(machine));
+    origin_wall_ += Clock::now() - started;
+  }
+
+  void Send(const std::string& bytes) {
+    if (bytes.empty() || output_dead_) return;
+    if (tty_->Write(bytes)) return;
+    output_dead_ = true;
+    throw ProgramEnd{1, "zirkopan: the terminal took no output for " +
+                            std::to_string(kOutputPatience.count()) +
+                            " s (is anything reading it?); the game stopped"};
+  }
+
+  std::unique_ptr<Tty> tty_;
+  TerminalDisplay display_;
+  TerminalKeyDecoder decoder_;
+  TerminalOptions options_;
+  std::size_t next_event_ = 0;
+  bool scripted_ = false;
+  bool clock_started_ = false;
+  Clock::time_point origin_wall_{};
+  uint64_t origin_machine_ms_ = 0;
+  Clock::time_point last_present_{};
+  bool deferred_ = false;
+  std::optional<Clock::time_point> escape_expires_;
+  bool waiting_for_room_ = false;
+  bool finishing_ = false;
+  bool key_after_end_ = false;
+  bool output_dead_ = false;
+};
+
+// Sends the questions and collects the answers until the device attributes come.
+TerminalReplies AskTerminal(Tty& tty) {
+  if (!tty.Write(kTerminalQuestions)) return {};
+  std::string bytes;
+  Clock::time_point give_up = Clock::now() + kQuestionPatience;
+  TerminalReplies replies;
+  while (!replies.complete && Clock::now() < give_up) {
+    TtyInput input = tty.Read(Until(give_up));
+    if (input.signal != 0 || input.closed) break;
+    bytes += input.bytes;
+    replies = ParseReplies(bytes);
+  }
+  return replies;
+}
+
+}  // namespace
+
+bool OverSsh() {
+  const char* connection = std::getenv("SSH_CONNECTION");
+  const char* tty = std::getenv("SSH_TTY");
+  return (connection != nullptr && *connection != '\0') || (tty != nullptr && *tty != '\0');
+}
+
+bool OnATerminal() {
+  return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+}
+
+std::unique_ptr<Host> MakeTerminalHost(TerminalOptions options, std::string& error) {
+  std::unique_ptr<Tty> tty = Tty::Open(options.in_fd, options.out_fd, error);
+  if (!tty) return nullptr;
+  TerminalSize size = tty->Size();
+  ImageProtocol protocol = ImageProtocol::kHalfBlocks;
+  // Output that is no terminal answers nothing: no need to wait for it.
+  if (isatty(options.out_fd)) {
+    TerminalReplies replies = AskTerminal(*tty);
+    if (size.cell_width_px == 0 && replies.cell_width_px > 0 && replies.cell_height_px > 0) {
+      size.cell_width_px = replies.cell_width_px;
+      size.cell_height_px = replies.cell_height_px;
+    }
+    if (replies.kitty) {
+      protocol = ImageProtocol::kKitty;
+    } else if (replies.sixel) {
+      protocol = ImageProtocol::kSixel;
+    }
+  }
+  return std::make_unique<TerminalHost>(std::move(tty), protocol, size, std::move(options));
+}
+
+}  // namespace pc

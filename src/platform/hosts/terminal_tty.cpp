@@ -1,0 +1,201 @@
+// Taking over the terminal and giving it back. What must be undone lives in one static record,
+// so that the signal handlers, which may run at any moment, can undo it with async-signal-safe
+// calls alone (write, tcsetattr) before the signal takes its usual course.
+#include "platform/hosts/terminal_tty.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+
+namespace pc {
+namespace {
+
+// Alternate screen, no autowrap (the last cell must not scroll), the cursor hidden until placed.
+constexpr char kEnterSequence[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J";
+// Colours reset, autowrap and cursor back, the shell's own screen again.
+constexpr char kLeaveSequence[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+
+struct Saved {
+  std::atomic<bool> active{false};
+  int in_fd = -1;
+  int out_fd = -1;
+  termios mode{};
+};
+Saved saved;
+
+volatile sig_atomic_t pending_signal = 0;
+volatile sig_atomic_t pending_resize = 0;
+int wake_pipe[2] = {-1, -1};
+
+void Restore() {
+  if (!saved.active.exchange(false)) return;
+  ssize_t ignored = write(saved.out_fd, kLeaveSequence, sizeof kLeaveSequence - 1);
+  (void)ignored;
+  tcsetattr(saved.in_fd, TCSAFLUSH, &saved.mode);
+}
+
+void Wake() {
+  char byte = 0;
+  ssize_t ignored = write(wake_pipe[1], &byte, 1);
+  (void)ignored;
+}
+
+void OnEndingSignal(int signal) {
+  pending_signal = signal;
+  Wake();
+}
+
+void OnResize(int) {
+  pending_resize = 1;
+  Wake();
+}
+
+// A crash: the terminal comes back first, then the signal does what it always does.
+void OnCrash(int signal) {
+  Restore();
+  struct sigaction usual {};
+  usual.sa_handler = SIG_DFL;
+  sigaction(signal, &usual, nullptr);
+  raise(signal);
+}
+
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+void Handle(int signal, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+}
+
+void InstallHandlers() {
+  for (int signal : kEndingSignals) Handle(signal, OnEndingSignal);
+  for (int signal : kCrashSignals) Handle(signal, OnCrash);
+  Handle(SIGWINCH, OnResize);
+  Handle(SIGPIPE, SIG_IGN);
+}
+
+void RemoveHandlers() {
+  for (int signal : kEndingSignals) Handle(signal, SIG_DFL);
+  for (int signal : kCrashSignals) Handle(signal, SIG_DFL);
+  Handle(SIGWINCH, SIG_DFL);
+}
+
+// A description of the output of its own, so that non-blocking writes don't change the shell's.
+int OwnOutput(int out_fd) {
+  std::string path = "/proc/self/fd/" + std::to_string(out_fd);
+  int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  return fd >= 0 ? fd : out_fd;
+}
+
+void DrainWakePipe() {
+  char bytes[64];
+  while (read(wake_pipe[0], bytes, sizeof bytes) > 0) {
+  }
+}
+
+}  // namespace
+
+int ExitCodeOfSignal(int signal) {
+  return 128 + signal;
+}
+
+Tty::Tty(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {}
+
+std::unique_ptr<Tty> Tty::Open(int in_fd, int out_fd, std::string& error) {
+  termios mode{};
+  if (!isatty(in_fd) || tcgetattr(in_fd, &mode) != 0) {
+    error =
+        "zirkopan: --terminal needs a terminal on standard input; run with --headless for a "
+        "key script without one";
+    return nullptr;
+  }
+  if (wake_pipe[0] < 0 && pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+    error = "zirkopan: cannot make a pipe for the terminal's signals";
+    return nullptr;
+  }
+  std::unique_ptr<Tty> tty(new Tty(in_fd, OwnOutput(out_fd)));
+  saved.in_fd = in_fd;
+  saved.out_fd = tty->out_fd_;
+  saved.mode = mode;
+  pending_signal = 0;
+  pending_resize = 0;
+  InstallHandlers();
+  std::atexit(Restore);
+  termios raw = mode;
+  cfmakeraw(&raw);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(in_fd, TCSAFLUSH, &raw);
+  saved.active = true;
+  tty->Write(kEnterSequence);
+  return tty;
+}
+
+Tty::~Tty() {
+  Restore();
+  RemoveHandlers();
+  if (out_fd_ != STDOUT_FILENO && out_fd_ != in_fd_) close(out_fd_);
+}
+
+bool Tty::Write(std::string_view bytes) {
+  auto patience_ends = std::chrono::steady_clock::now() + kOutputPatience;
+  while (!bytes.empty()) {
+    ssize_t written = write(out_fd_, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+      patience_ends = std::chrono::steady_clock::now() + kOutputPatience;
+      continue;
+    }
+    if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return false;
+    auto left = patience_ends - std::chrono::steady_clock::now();
+    if (left <= std::chrono::steady_clock::duration::zero()) return false;
+    pollfd out{out_fd_, POLLOUT, 0};
+    poll(&out, 1, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+  }
+  return true;
+}
+
+TtyInput Tty::Read(std::optional<std::chrono::milliseconds> timeout) {
+  TtyInput input;
+  pollfd fds[2] = {{in_fd_, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
+  int timeout_ms = timeout ? static_cast<int>(std::max<int64_t>(0, timeout->count())) : -1;
+  if (!pending_signal && !pending_resize) poll(fds, 2, timeout_ms);
+  DrainWakePipe();
+  if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+    char bytes[4096];
+    ssize_t count = read(in_fd_, bytes, sizeof bytes);
+    if (count > 0) input.bytes.assign(bytes, static_cast<std::size_t>(count));
+    if (count == 0 || (count < 0 && errno != EINTR && errno != EAGAIN)) input.closed = true;
+  }
+  input.signal = pending_signal;
+  input.resized = pending_resize != 0;
+  pending_resize = 0;
+  return input;
+}
+
+TerminalSize Tty::Size() const {
+  TerminalSize size;
+  winsize window{};
+  if (ioctl(out_fd_, TIOCGWINSZ, &window) != 0 && ioctl(in_fd_, TIOCGWINSZ, &window) != 0) {
+    return size;
+  }
+  if (window.ws_col == 0 || window.ws_row == 0) return size;
+  size.columns = window.ws_col;
+  size.rows = window.ws_row;
+  if (window.ws_xpixel > 0 && window.ws_ypixel > 0) {
+    size.cell_width_px = window.ws_xpixel / window.ws_col;
+    size.cell_height_px = window.ws_ypixel / window.ws_row;
+  }
+  return size;
+}
+
+}  // namespace pc

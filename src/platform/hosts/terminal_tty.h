@@ -1,0 +1,51 @@
+// The terminal the program runs in: raw keys, the alternate screen without autowrap, output that
+// never blocks forever, its size, and everything put back on every way out (the end of the run, a
+// termination signal, a hangup, a crash).
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/hosts/terminal_image.h"
+
+namespace pc {
+
+// How long the terminal may take no output at all before the program gives up on it.
+constexpr std::chrono::seconds kOutputPatience{5};
+
+struct TtyInput {
+  std::string bytes;
+  int signal = 0;        // SIGTERM, SIGHUP or SIGINT arrived
+  bool resized = false;  // SIGWINCH arrived
+  bool closed = false;   // the terminal has gone (end of input)
+};
+
+class Tty {
+ public:
+  // Takes over the terminal on in_fd (keys) and out_fd (the screen); nothing, with error set,
+  // when in_fd is no terminal.
+  static std::unique_ptr<Tty> Open(int in_fd, int out_fd, std::string& error);
+  ~Tty();  // puts the terminal back as it was
+  Tty(const Tty&) = delete;
+  Tty& operator=(const Tty&) = delete;
+
+  // Writes all of bytes; false when the terminal took nothing for kOutputPatience or is gone.
+  bool Write(std::string_view bytes);
+  // What arrived: waits up to timeout (nothing: until something comes) for keys or a signal.
+  TtyInput Read(std::optional<std::chrono::milliseconds> timeout);
+  // The window size from the kernel; the cell size in pixels when the kernel knows it.
+  TerminalSize Size() const;
+
+ private:
+  Tty(int in_fd, int out_fd);
+  int in_fd_;
+  int out_fd_;
+};
+
+// The signal number that ends the program with the shell's code 128 + signal.
+int ExitCodeOfSignal(int signal);
+
+}  // namespace pc
