@@ -13,6 +13,9 @@ namespace pc {
 namespace {
 
 constexpr int kSixelBand = 6;
+constexpr double kMonitorAspect = 4.0 / 3.0;
+// How far whole-number factors may stray from 4:3, as in the window.
+constexpr double kAspectTolerance = 1.125;
 constexpr std::size_t kKittyChunk = 4096;  // base64 characters a command, as the protocol asks
 // A sixel run repeats a character; shorter runs are cheaper written out.
 constexpr int kShortestRun = 4;
@@ -131,8 +134,14 @@ void HalfBlockArea(const TerminalSize& size, int& columns, int& rows) {
 
 Viewport ImageViewport(const TerminalSize& size, int frame_width_px, int frame_height_px) {
   if (size.cell_width_px <= 0 || size.cell_height_px <= 0 || size.rows < 2) return {};
-  return FitPicture(size.columns * size.cell_width_px, (size.rows - 1) * size.cell_height_px,
-                    frame_width_px, frame_height_px, Scaler::kInteger);
+  int width_px = size.columns * size.cell_width_px;
+  int height_px = (size.rows - 1) * size.cell_height_px;
+  Viewport whole =
+      FitPicture(width_px, height_px, frame_width_px, frame_height_px, Scaler::kInteger);
+  double ratio = double{1} * whole.width_px / std::max(whole.height_px, 1) / kMonitorAspect;
+  if (ratio >= 1 / kAspectTolerance && ratio <= kAspectTolerance) return whole;
+  // No whole-number pair comes near 4:3 in this area: 4:3 matters more.
+  return FitPicture(width_px, height_px, frame_width_px, frame_height_px, Scaler::kNearest);
 }
 
 Frame ScaleFrame(const Frame& frame, const Viewport& view) {

@@ -22,8 +22,8 @@ struct TerminalSize {
 };
 
 // Where the picture goes, in pixels of the terminal's text area: 4:3 with whole-number factors
-// where the area allows, in all rows but the last (an image reaching the last row would scroll
-// the screen). Nothing when the cell size is unknown.
+// where some pair comes within an eighth of 4:3, else 4:3 at any size; in all rows but the last (an
+// image reaching the last row would scroll the screen). Nothing when the cell size is unknown.
 Viewport ImageViewport(const TerminalSize& size, int frame_width_px, int frame_height_px);
 
 // frame scaled to the view's size, each output pixel showing the frame pixel it falls on.

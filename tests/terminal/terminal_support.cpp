@@ -1,0 +1,215 @@
+// Reading screens back: tmux's capture writes SGR changes only where the look changes, so the
+// parser keeps the look as it goes.
+#include "terminal/terminal_support.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <thread>
+
+#include "platform/fonts.h"
+#include "platform/machine.h"
+
+namespace terminal_test {
+namespace {
+
+constexpr int kColumns = pc::kTextColumns;
+constexpr int kRows = pc::kTextRows;
+
+int AnsiOfCga(int cga) {
+  return ((cga & 1) << 2) | (cga & 2) | ((cga & 4) >> 2) | (cga & 8);
+}
+
+void ApplySgr(const std::vector<int>& numbers, ScreenCell& look) {
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    int n = numbers[i];
+    if (n == 0) {
+      look = ScreenCell{};
+    } else if (n == 5) {
+      look.blink = true;
+    } else if (n == 25) {
+      look.blink = false;
+    } else if (n >= 30 && n <= 37) {
+      look.fg = n - 30;
+    } else if (n >= 90 && n <= 97) {
+      look.fg = n - 90 + 8;
+    } else if (n == 39) {
+      look.fg = -1;
+    } else if (n >= 40 && n <= 47) {
+      look.bg = n - 40;
+    } else if (n >= 100 && n <= 107) {
+      look.bg = n - 100 + 8;
+    } else if (n == 49) {
+      look.bg = -1;
+    } else if ((n == 38 || n == 48) && i + 2 < numbers.size() && numbers[i + 1] == 5) {
+      (n == 38 ? look.fg : look.bg) = numbers[i + 2];
+      i += 2;
+    }
+  }
+}
+
+char32_t NextCodePoint(std::string_view text, std::size_t& at) {
+  unsigned char lead = static_cast<unsigned char>(text[at++]);
+  int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+  char32_t c = more == 0 ? lead : lead & (0x3F >> more);
+  for (; more > 0 && at < text.size(); --more) c = (c << 6) | (text[at++] & 0x3F);
+  return c;
+}
+
+std::string Utf8(char32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+}  // namespace
+
+Screen ScreenOfCapture(std::string_view capture) {
+  Screen screen(kColumns * kRows);
+  ScreenCell look;
+  int row = 0, column = 0;
+  for (std::size_t at = 0; at < capture.size() && row < kRows;) {
+    char c = capture[at];
+    if (c == '\x1b' && at + 1 < capture.size() && capture[at + 1] == '[') {
+      std::size_t end = capture.find('m', at);
+      std::vector<int> numbers;
+      std::stringstream parameters(std::string(capture.substr(at + 2, end - at - 2)));
+      for (std::string part; std::getline(parameters, part, ';');) {
+        numbers.push_back(part.empty() ? 0 : std::stoi(part));
+      }
+      if (numbers.empty()) numbers.push_back(0);
+      ApplySgr(numbers, look);
+      at = end + 1;
+    } else if (c == '\n') {
+      ++row;
+      column = 0;
+      ++at;
+    } else {
+      ScreenCell cell = look;
+      cell.ch = NextCodePoint(capture, at);
+      if (column < kColumns) screen[row * kColumns + column] = cell;
+      ++column;
+    }
+  }
+  return screen;
+}
+
+Screen ScreenOfPage(std::string_view page) {
+  Screen screen(kColumns * kRows);
+  for (int cell = 0; cell < kColumns * kRows && cell * 2 + 1 < static_cast<int>(page.size());
+       ++cell) {
+    uint8_t code = static_cast<uint8_t>(page[cell * 2]);
+    uint8_t attribute = static_cast<uint8_t>(page[cell * 2 + 1]);
+    screen[cell] = ScreenCell{pc::kCp437Unicode[code], AnsiOfCga(attribute & 0x0F),
+                              AnsiOfCga((attribute >> 4) & 7), (attribute & 0x80) != 0};
+  }
+  return screen;
+}
+
+std::string Differences(const Screen& shown, const Screen& expected) {
+  std::ostringstream out;
+  int count = 0;
+  for (std::size_t i = 0; i < shown.size() && i < expected.size(); ++i) {
+    if (shown[i] == expected[i]) continue;
+    if (++count > 8) break;
+    auto describe = [](const ScreenCell& cell) {
+      return "'" + Utf8(cell.ch) + "' fg " + std::to_string(cell.fg) + " bg " +
+             std::to_string(cell.bg) + (cell.blink ? " blink" : "");
+    };
+    out << "row " << i / kColumns + 1 << " column " << i % kColumns + 1 << ": shown "
+        << describe(shown[i]) << ", expected " << describe(expected[i]) << "\n";
+  }
+  return count == 0 ? "no difference" : out.str();
+}
+
+std::vector<Screen> HeadlessScreens(const std::string& play_folder, const std::string& script,
+                                    const std::vector<std::string>& times) {
+  test::TempDir work;
+  // The time limit ends runs whose last key leads to a question that polls for keys forever.
+  std::string options = "--headless --clock-start 12:00:00 --max-time 200000 --keys " +
+                        test::ShellQuoted(work.Write("keys", script));
+  for (std::size_t i = 0; i < times.size(); ++i) {
+    options += " --cells " + times[i] + ":" +
+               test::ShellQuoted(work.path() + "/cells" + std::to_string(i));
+  }
+  std::string output;
+  test::RunBinary(play_folder, "", options, output);
+  std::vector<Screen> screens;
+  for (std::size_t i = 0; i < times.size(); ++i) {
+    screens.push_back(ScreenOfPage(test::ReadFile(work.path() + "/cells" + std::to_string(i))));
+  }
+  return screens;
+}
+
+Tmux::Tmux(const std::string& command, int columns, int rows) : socket_(dir_.path() + "/tmux") {
+  Run("-f /dev/null new-session -d -s game -x " + std::to_string(columns) + " -y " +
+      std::to_string(rows) + " " + test::ShellQuoted(command));
+}
+
+Tmux::~Tmux() {
+  Run("kill-server");
+}
+
+std::string Tmux::Run(const std::string& arguments) {
+  std::string command = "tmux -S " + test::ShellQuoted(socket_) + " " + arguments + " 2>&1";
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    std::size_t count;
+    while ((count = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, count);
+    pclose(pipe);
+  }
+  return out;
+}
+
+void Tmux::SendKeys(const std::string& keys) {
+  Run("send-keys -t game " + keys);
+}
+
+void Tmux::Resize(int columns, int rows) {
+  Run("resize-window -t game -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+}
+
+std::string Tmux::Capture() {
+  return Run("capture-pane -p -e -N -t game");
+}
+
+bool Tmux::WaitFor(const std::function<bool(const std::string&)>& found,
+                   std::chrono::milliseconds timeout) {
+  auto give_up = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < give_up) {
+    if (found(Capture())) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds{50});
+  }
+  return false;
+}
+
+bool Tmux::WaitForScreen(const std::vector<Screen>& screens, Screen& last,
+                         std::chrono::milliseconds timeout) {
+  return WaitFor(
+      [&](const std::string& capture) {
+        last = ScreenOfCapture(capture);
+        for (const Screen& screen : screens) {
+          if (last == screen) return true;
+        }
+        return false;
+      },
+      timeout);
+}
+
+std::string PaneCommand(const std::string& folder, const std::string& options) {
+  std::string q = test::ShellQuoted(folder);
+  return "cd " + q + " && stty -g > stty-before; " + test::ShellQuoted(ZIRKOPAN_BINARY) + " " +
+         options + " 2> err; echo $? > rc.part; mv rc.part rc; stty -g > stty-after; sleep 600";
+}
+
+}  // namespace terminal_test
