@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libx11-dev libpng-dev zlib1g-dev console-data)
 if [[ "${1:-}" == "test" ]]; then
   packages+=(libgtest-dev googletest libbenchmark-dev xvfb xauth xdotool clang-14 clang-format-14
-             libclang-rt-14-dev python3
+             libclang-rt-14-dev python3 tmux libsixel-bin
              lintian desktop-file-utils appstream mandoc file)  # the packaging checks
 fi
 
