@@ -209,7 +209,9 @@ bool Tmux::WaitForScreen(const std::vector<Screen>& screens, Screen& last,
 std::string PaneCommand(const std::string& folder, const std::string& options) {
   std::string q = test::ShellQuoted(folder);
   return "cd " + q + " && stty -g > stty-before; " + test::ShellQuoted(ZIRKOPAN_BINARY) + " " +
-         options + " 2> err; echo $? > rc.part; mv rc.part rc; stty -g > stty-after; sleep 600";
+         options +
+         " 2> err; status=$?; stty -g > stty-after; echo $status > rc.part; mv rc.part rc; "
+         "sleep 600";
 }
 
 }  // namespace terminal_test
