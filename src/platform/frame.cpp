@@ -250,12 +250,6 @@ std::vector<PixelRect> UpdateFrame(const Machine& machine, bool blink_lit, bool 
   return changed;
 }
 
-std::string Cp437ToUtf8(uint8_t code) {
-  std::string out;
-  AppendUtf8(kCp437Unicode[code], out);
-  return out;
-}
-
 std::string TextDump(const Machine& machine) {
   if (machine.mode != VideoMode::kText80) return "graphics mode\n";
   std::string out;

@@ -51,9 +51,6 @@ std::vector<PixelRect> UpdateFrame(const Machine& machine, bool blink_lit, bool 
 // mode the single line "graphics mode".
 std::string TextDump(const Machine& machine);
 
-// The UTF-8 of what a code page 437 code shows as, as in the text dump.
-std::string Cp437ToUtf8(uint8_t code);
-
 // The PNG file of frame, or nothing with error set.
 std::optional<std::string> EncodePng(const Frame& frame, std::string& error);
 

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/fonts.h"
+#include "platform/cp437.h"
 #include "platform/machine.h"
 
 namespace terminal_test {
@@ -48,26 +48,9 @@ void ApplySgr(const std::vector<int>& numbers, ScreenCell& look) {
   }
 }
 
-char32_t NextCodePoint(std::string_view text, std::size_t& at) {
-  unsigned char lead = static_cast<unsigned char>(text[at++]);
-  int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-  char32_t c = more == 0 ? lead : lead & (0x3F >> more);
-  for (; more > 0 && at < text.size(); --more) c = (c << 6) | (text[at++] & 0x3F);
-  return c;
-}
-
 std::string Utf8(char32_t c) {
   std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
+  pc::AppendUtf8(c, out);
   return out;
 }
 
@@ -95,7 +78,9 @@ Screen ScreenOfCapture(std::string_view capture) {
       ++at;
     } else {
       ScreenCell cell = look;
-      cell.ch = NextCodePoint(capture, at);
+      std::string_view rest = capture.substr(at);
+      cell.ch = pc::TakeCodePoint(rest).value_or(U'?');
+      at = capture.size() - rest.size();
       if (column < kColumns) screen[row * kColumns + column] = cell;
       ++column;
     }
@@ -109,7 +94,7 @@ Screen ScreenOfPage(std::string_view page) {
        ++cell) {
     uint8_t code = static_cast<uint8_t>(page[cell * 2]);
     uint8_t attribute = static_cast<uint8_t>(page[cell * 2 + 1]);
-    screen[cell] = ScreenCell{pc::kCp437Unicode[code], AnsiOfCga(attribute & 0x0F),
+    screen[cell] = ScreenCell{pc::Cp437ToUnicode(code), AnsiOfCga(attribute & 0x0F),
                               AnsiOfCga((attribute >> 4) & 7), (attribute & 0x80) != 0};
   }
   return screen;

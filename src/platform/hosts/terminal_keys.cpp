@@ -4,8 +4,10 @@
 #include "platform/hosts/terminal_keys.h"
 
 #include <optional>
+#include <utility>
 
-#include "platform/fonts.h"
+#include "platform/cp437.h"
+#include "platform/pc_keys.h"
 
 namespace pc {
 namespace {
@@ -14,76 +16,36 @@ constexpr char kEsc = 27;
 // Longer than any key's sequence: a run of parameter bytes this long is noise.
 constexpr std::size_t kLongestSequence = 16;
 
-constexpr Key kEscKey{27, 0x01};
-constexpr Key kEnterKey{13, 0x1C};
-constexpr Key kBackspaceKey{8, 0x0E};
-constexpr Key kTabKey{9, 0x0F};
-constexpr Key kCtrlCKey{3, 0x2E};
-
-Key Extended(uint8_t scan) {
-  return Key{0, scan};
+Key Named(KeyName name) {
+  return *KeyFromName(name);
 }
 
 // The final byte of CSI A..D, H, F (arrows, Home, End) and of SS3 A..D, H, F, P..S (F1-F4).
 std::optional<Key> LetterKey(char final_byte) {
-  switch (final_byte) {
-    case 'A':
-      return Extended(0x48);
-    case 'B':
-      return Extended(0x50);
-    case 'C':
-      return Extended(0x4D);
-    case 'D':
-      return Extended(0x4B);
-    case 'H':
-      return Extended(0x47);
-    case 'F':
-      return Extended(0x4F);
-    case 'P':
-      return Extended(0x3B);
-    case 'Q':
-      return Extended(0x3C);
-    case 'R':
-      return Extended(0x3D);
-    case 'S':
-      return Extended(0x3E);
-    default:
-      return std::nullopt;
+  constexpr std::pair<char, KeyName> kLetters[] = {
+      {'A', KeyName::kUp},   {'B', KeyName::kDown}, {'C', KeyName::kRight}, {'D', KeyName::kLeft},
+      {'H', KeyName::kHome}, {'F', KeyName::kEnd},  {'P', KeyName::kF1},    {'Q', KeyName::kF2},
+      {'R', KeyName::kF3},   {'S', KeyName::kF4},
+  };
+  for (const auto& [letter, name] : kLetters) {
+    if (letter == final_byte) return Named(name);
   }
+  return std::nullopt;
 }
 
 // CSI N ~ as VT220 and xterm number their keys.
 std::optional<Key> TildeKey(int number) {
-  switch (number) {
-    case 1:
-    case 7:
-      return Extended(0x47);
-    case 2:
-      return Extended(0x52);
-    case 3:
-      return Extended(0x53);
-    case 4:
-    case 8:
-      return Extended(0x4F);
-    case 5:
-      return Extended(0x49);
-    case 6:
-      return Extended(0x51);
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 15:
-      return Extended(static_cast<uint8_t>(0x3B + number - 11));
-    case 17:
-    case 18:
-    case 19:
-    case 20:
-    case 21:
-      return Extended(static_cast<uint8_t>(0x40 + number - 17));
-    default:
-      return std::nullopt;
+  constexpr std::pair<int, KeyName> kNumbers[] = {
+      {1, KeyName::kHome}, {7, KeyName::kHome}, {2, KeyName::kInsert}, {3, KeyName::kDelete},
+      {4, KeyName::kEnd},  {8, KeyName::kEnd},  {5, KeyName::kPageUp}, {6, KeyName::kPageDown},
+      {11, KeyName::kF1},  {12, KeyName::kF2},  {13, KeyName::kF3},    {14, KeyName::kF4},
+      {15, KeyName::kF5},  {17, KeyName::kF6},  {18, KeyName::kF7},    {19, KeyName::kF8},
+      {20, KeyName::kF9},  {21, KeyName::kF10},
+  };
+  for (const auto& [n, name] : kNumbers) {
+    if (n == number) return Named(name);
   }
+  return std::nullopt;
 }
 
 std::optional<Key> CsiKey(std::string_view parameters, char final_byte) {
@@ -96,29 +58,25 @@ std::optional<Key> CsiKey(std::string_view parameters, char final_byte) {
   return TildeKey(number);
 }
 
-std::optional<uint8_t> Cp437Code(char32_t c) {
-  if (c < 0x80) return static_cast<uint8_t>(c);
-  for (int code = 0x80; code < 0x100; ++code) {
-    if (kCp437Unicode[code] == c) return static_cast<uint8_t>(code);
-  }
-  return std::nullopt;
-}
-
-Key ControlOrAscii(uint8_t c) {
+// A control code or an ASCII character. Terminals send Enter as CR (or LF), Backspace as DEL (or
+// BS), and Ctrl with a letter as its control code; other control codes are no PC key.
+std::optional<Key> ControlOrAscii(uint8_t c) {
   switch (c) {
     case '\r':
     case '\n':
-      return kEnterKey;
+      return Named(KeyName::kEnter);
     case 0x7F:
     case 0x08:
-      return kBackspaceKey;
+      return Named(KeyName::kBackspace);
     case '\t':
-      return kTabKey;
-    case 3:
-      return kCtrlCKey;
+      return Named(KeyName::kTab);
     default:
-      return Key{c, 0};
+      break;
   }
+  if (c >= 1 && c <= 26) {
+    return KeyFromName(static_cast<KeyName>(static_cast<int>(KeyName::kA) + c - 1), {.ctrl = true});
+  }
+  return KeyFromCharacter(c);
 }
 
 // Bytes in a UTF-8 sequence that starts with lead; 0 for a byte that can't start one.
@@ -128,14 +86,6 @@ std::size_t Utf8Length(unsigned char lead) {
   if ((lead & 0xF0) == 0xE0) return 3;
   if ((lead & 0xF8) == 0xF0) return 4;
   return 0;
-}
-
-char32_t DecodeUtf8(std::string_view bytes) {
-  char32_t c = static_cast<unsigned char>(bytes[0]) & (0x7F >> bytes.size());
-  for (std::size_t i = 1; i < bytes.size(); ++i) {
-    c = (c << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3F);
-  }
-  return c;
 }
 
 enum class Step { kKey, kSkip, kNeedMore };
@@ -161,7 +111,8 @@ Decoded DecodeEscape(std::string_view bytes) {
     if (bytes.size() < 3) return NeedMore();
     return {Step::kKey, 3, LetterKey(bytes[2])};
   }
-  if (bytes[1] != '[') return {Step::kKey, 1, kEscKey};  // Esc, then a key of its own
+  if (bytes[1] != '[')
+    return {Step::kKey, 1, Named(KeyName::kEscape)};  // Esc, then a key of its own
   for (std::size_t i = 2; i < bytes.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(bytes[i]);
     if (c >= 0x40 && c <= 0x7E) {
@@ -180,12 +131,11 @@ Decoded DecodeOne(std::string_view bytes) {
   if (length == 0) return Skip(1);
   if (bytes.size() < length) return NeedMore();
   if (length == 1) return {Step::kKey, 1, ControlOrAscii(lead)};
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80) return Skip(i);
-  }
-  std::optional<uint8_t> code = Cp437Code(DecodeUtf8(bytes.substr(0, length)));
-  if (!code) return Skip(length);
-  return {Step::kKey, length, Key{*code, 0}};
+  std::string_view rest = bytes;
+  std::optional<char32_t> c = TakeCodePoint(rest);
+  std::size_t taken = bytes.size() - rest.size();
+  if (!c) return Skip(taken);
+  return {Step::kKey, taken, KeyFromCharacter(*c)};
 }
 
 }  // namespace
@@ -206,7 +156,7 @@ std::vector<Key> TerminalKeyDecoder::Feed(std::string_view bytes) {
 
 std::vector<Key> TerminalKeyDecoder::Expire() {
   std::vector<Key> keys;
-  if (held_ == std::string(1, kEsc)) keys.push_back(kEscKey);
+  if (held_ == std::string(1, kEsc)) keys.push_back(Named(KeyName::kEscape));
   held_.clear();
   return keys;
 }

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "platform/fonts.h"
+#include "platform/cp437.h"
 #include "platform/frame.h"
 
 namespace pc {
@@ -19,7 +19,8 @@ int AnsiColor(uint8_t cga_color) {
 const std::array<std::string, 256>& CellTexts() {
   static const std::array<std::string, 256> texts = [] {
     std::array<std::string, 256> t;
-    for (int code = 0; code < 256; ++code) t[code] = Cp437ToUtf8(static_cast<uint8_t>(code));
+    for (int code = 0; code < 256; ++code)
+      AppendUtf8(Cp437ToUnicode(static_cast<uint8_t>(code)), t[code]);
     return t;
   }();
   return texts;
