@@ -25,6 +25,17 @@ grep -qx "Icon=$app_id" "$prefix/share/applications/$app_id.desktop" || fail "th
 grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" \
   "$prefix/share/metainfo/$app_id.metainfo.xml" || fail "the metainfo's launchable"
 
+# Every option and window key that --help names is in the manual; the keys are in the README too.
+help=$("$prefix/bin/zirkopan" --help)
+manual=$(sed 's/\\-/-/g' "$prefix/share/man/man6/zirkopan.6")
+for option in $(grep -oE -- '--[a-z][a-z-]*' <<<"$help" | sort -u); do
+  grep -qE -- "$option([^a-z-]|$)" <<<"$manual" || fail "the manual lacks $option"
+done
+for key in $(grep -oE '(Alt|Ctrl)\+[A-Za-z0-9]+|Pause' <<<"$help" | sort -u); do
+  grep -qF "$key" <<<"$manual" || fail "the manual lacks the key $key"
+  grep -qF "$key" "$prefix/share/doc/zirkopan/README.md" || fail "README.md lacks the key $key"
+done
+
 # Started from another folder, the game finds each lexicon beside its own program.
 elsewhere=$work/elsewhere
 mkdir "$elsewhere"
