@@ -1,0 +1,229 @@
+// The browser host. Wall time follows the machine's clock from an origin, so every Delay ends at
+// its own deadline and long sequences keep their length; between deadlines control goes back to
+// the browser. A hidden tab holds the clock; a test driver may run the machine on a virtual clock
+// and hold it at a machine time, so that the page can be compared with the headless host.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/frame.h"
+#include "platform/hosts/browser.h"
+#include "platform/hosts/browser_keys.h"
+#include "platform/hosts/browser_page.h"
+#include "platform/machine.h"
+#include "platform/speaker_wave.h"
+
+namespace pc {
+namespace {
+
+// The PC's blinking at its 70 Hz refresh: text blinks every 16 frames, the cursor every 8.
+constexpr double kTextBlinkHalfPeriodMs = 16000.0 / 70;
+constexpr double kCursorBlinkHalfPeriodMs = 8000.0 / 70;
+// How far behind the wall clock a speaker change may be stamped, and how far ahead every change
+// is scheduled: a wait that ends a few milliseconds late still keeps the tones' lengths exact.
+constexpr double kMostBehindMs = 2;
+constexpr double kSoundLeadMs = 15;
+constexpr int kVirtualClock = 1;
+
+bool TextBlinks(const Machine& machine) {
+  if (machine.mode != VideoMode::kText80) return false;
+  for (std::size_t i = 1; i < kTextPageBytes; i += 2) {
+    if (machine.b800[i] & 0x80) return true;
+  }
+  return false;
+}
+
+bool CursorShown(const Machine& machine) {
+  return machine.mode == VideoMode::kText80 && !(machine.cursor_type & kCursorHiddenBit) &&
+         machine.cursor_column < kTextColumns && machine.cursor_row < kTextRows;
+}
+
+bool PhaseLit(double now_ms, double half_period_ms) {
+  return static_cast<int64_t>(now_ms / half_period_ms) % 2 == 0;
+}
+
+double NextPhase(double now_ms, double half_period_ms) {
+  return (std::floor(now_ms / half_period_ms) + 1) * half_period_ms;
+}
+
+class PageHost : public BrowserHost {
+ public:
+  void AdvanceTo(Machine& machine, uint64_t deadline_ms) override {
+    StartClock(machine);
+    for (;;) {
+      HoldBefore(machine, deadline_ms);
+      if (zk_page_clock_mode() == kVirtualClock) break;
+      if (zk_page_hidden()) {
+        PauseWhileHidden();
+        continue;
+      }
+      double now_ms = zk_page_now_ms();
+      Refresh(machine, now_ms, false);
+      double due_ms = WallTime(deadline_ms);
+      if (now_ms >= due_ms) break;
+      zk_page_wait(std::min(due_ms, NextWake(machine, now_ms)) - now_ms);
+    }
+    if (deadline_ms > machine.now_ms) machine.now_ms = deadline_ms;
+  }
+
+  // Keys come in as the page gets them, straight into the keyboard buffer.
+  void Poll(Machine& machine) override { StartClock(machine); }
+
+  void WaitForKey(Machine& machine) override {
+    StartClock(machine);
+    double started_ms = zk_page_now_ms();
+    while (machine.keys.Empty()) {
+      if (zk_page_clock_mode() == kVirtualClock) {
+        // The keys the test driver types now belong to the time it holds the machine at.
+        double stop_ms = zk_page_stop_ms();
+        Hold(machine, true);
+        if (!machine.keys.Empty() && stop_ms > machine.now_ms) {
+          machine.now_ms = static_cast<uint64_t>(stop_ms);
+        }
+        started_ms = zk_page_now_ms();
+        continue;
+      }
+      double now_ms = zk_page_now_ms();
+      Refresh(machine, now_ms, false);
+      double wake_ms = NextWake(machine, now_ms);
+      zk_page_wait(std::isinf(wake_ms) ? -1 : wake_ms - now_ms);
+    }
+    if (zk_page_clock_mode() == kVirtualClock) return;
+    // The machine lived through the wait too; the deadlines after it count from now.
+    double now_ms = zk_page_now_ms();
+    machine.now_ms += static_cast<uint64_t>(std::max(0.0, now_ms - started_ms));
+    TakeOrigin(machine, now_ms);
+  }
+
+  void SpeakerChanged(Machine& machine) override {
+    StartClock(machine);
+    double at_ms = -1;  // on the virtual clock the speaker is only logged
+    if (zk_page_clock_mode() != kVirtualClock) {
+      at_ms = std::max(WallTime(machine.now_ms), zk_page_now_ms() - kMostBehindMs) + kSoundLeadMs;
+    }
+    zk_page_speaker(static_cast<double>(machine.now_ms), machine.speaker_hz,
+                    SpeakerToneHz(machine.speaker_hz), at_ms);
+  }
+
+  void Finish(Machine& machine, int /*exit_code*/) override {
+    Refresh(machine, zk_page_now_ms(), zk_page_clock_mode() == kVirtualClock);
+  }
+
+  void KeepLastScreen(int exit_code, const std::string& message) override {
+    Machine& machine = TheMachine();
+    zk_page_run_ended(exit_code, message.c_str());
+    while (!zk_page_run_requested()) {
+      double now_ms = zk_page_now_ms();
+      Refresh(machine, now_ms, zk_page_clock_mode() == kVirtualClock);
+      double wake_ms = NextWake(machine, now_ms);
+      zk_page_wait(std::isinf(wake_ms) ? -1 : wake_ms - now_ms);
+    }
+    clock_started_ = false;  // the next run's clock starts from its own first wait
+  }
+
+ private:
+  void StartClock(const Machine& machine) {
+    if (clock_started_) return;
+    clock_started_ = true;
+    TakeOrigin(machine, zk_page_now_ms());
+  }
+
+  void TakeOrigin(const Machine& machine, double wall_ms) {
+    origin_wall_ms_ = wall_ms;
+    origin_machine_ms_ = machine.now_ms;
+  }
+
+  double WallTime(uint64_t machine_ms) const {
+    return origin_wall_ms_ + (static_cast<double>(machine_ms) - origin_machine_ms_);
+  }
+
+  // The test driver holds the machine before its clock passes the stop time, showing the screen
+  // as the headless host's capture of that time shows it.
+  void HoldBefore(Machine& machine, uint64_t deadline_ms) {
+    for (;;) {
+      double stop_ms = zk_page_stop_ms();
+      if (stop_ms < 0 || static_cast<double>(deadline_ms) <= stop_ms) return;
+      Hold(machine, false);
+    }
+  }
+
+  void Hold(Machine& machine, bool waiting_for_key) {
+    Refresh(machine, zk_page_now_ms(), true);
+    zk_page_hold(static_cast<double>(machine.now_ms), waiting_for_key);
+    TakeOrigin(machine, zk_page_now_ms());
+  }
+
+  // The clock stands still while the tab is hidden: the origin moves on by the time it was.
+  void PauseWhileHidden() {
+    double hidden_ms = zk_page_now_ms();
+    while (zk_page_hidden()) zk_page_wait(-1);
+    origin_wall_ms_ += zk_page_now_ms() - hidden_ms;
+  }
+
+  // The next blink phase that shows on the screen; infinity when nothing blinks.
+  double NextWake(const Machine& machine, double now_ms) const {
+    double wake_ms = INFINITY;
+    if (TextBlinks(machine)) wake_ms = NextPhase(now_ms, kTextBlinkHalfPeriodMs);
+    if (CursorShown(machine)) {
+      wake_ms = std::min(wake_ms, NextPhase(now_ms, kCursorBlinkHalfPeriodMs));
+    }
+    return wake_ms;
+  }
+
+  // Shows what changed; all_lit draws blinking cells and the cursor lit, as captures do.
+  void Refresh(const Machine& machine, double now_ms, bool all_lit) {
+    bool blink_lit = all_lit || PhaseLit(now_ms, kTextBlinkHalfPeriodMs);
+    bool cursor_lit = all_lit || PhaseLit(now_ms, kCursorBlinkHalfPeriodMs);
+    std::vector<PixelRect> changed = UpdateFrame(machine, blink_lit, cursor_lit, frame_, cache_);
+    if (changed.empty()) return;
+    rgba_.resize(frame_.pixels.size() * 4);
+    for (const PixelRect& rect : changed) {
+      for (int y = rect.y_px; y < rect.y_px + rect.height_px; ++y) {
+        for (int x = rect.x_px; x < rect.x_px + rect.width_px; ++x) {
+          std::size_t i = static_cast<std::size_t>(y) * frame_.width_px + x;
+          uint32_t rgb = frame_.pixels[i];
+          rgba_[i * 4] = static_cast<uint8_t>(rgb >> 16);
+          rgba_[i * 4 + 1] = static_cast<uint8_t>(rgb >> 8);
+          rgba_[i * 4 + 2] = static_cast<uint8_t>(rgb);
+          rgba_[i * 4 + 3] = 255;
+        }
+      }
+      zk_page_present(rgba_.data(), frame_.width_px, frame_.height_px, rect.x_px, rect.y_px,
+                      rect.width_px, rect.height_px);
+    }
+  }
+
+  bool clock_started_ = false;
+  double origin_wall_ms_ = 0;
+  uint64_t origin_machine_ms_ = 0;
+  Frame frame_;
+  FrameCache cache_;
+  std::vector<uint8_t> rgba_;
+};
+
+}  // namespace
+
+std::unique_ptr<BrowserHost> MakeBrowserHost() {
+  return std::make_unique<PageHost>();
+}
+
+PageRun WaitForRunStart() {
+  bool own = zk_page_wait_for_run() != 0;
+  return PageRun{own ? "/own" : "/shipped", static_cast<uint32_t>(zk_page_clock_start_s())};
+}
+
+}  // namespace pc
+
+// A key press of the page, while a run is on: into the keyboard buffer (which drops it when full,
+// as on the PC). Returns whether the PC has the key, so that the page keeps it from the browser.
+extern "C" EMSCRIPTEN_KEEPALIVE int zk_key(const char* name, int code_point, int ctrl) {
+  std::optional<pc::Key> key =
+      pc::KeyFromPageKey(name, static_cast<char32_t>(code_point), ctrl != 0);
+  if (!key) return 0;
+  pc::Machine& machine = pc::TheMachine();
+  if (machine.host != nullptr) machine.keys.Push(*key);
+  return 1;
+}

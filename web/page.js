@@ -1,0 +1,618 @@
+// The page around the game: the start card, the screen on its canvas, the speaker through Web
+// Audio, keys and the on-screen keyboard, the player's own lexicons, the page's words in English
+// and Indonesian, the offline cache, and (with ?test in the address) the test driver's handle.
+'use strict';
+
+var Zirkopan = (function () {
+  var params = new URLSearchParams(location.search);
+  var testing = params.has('test');
+
+  // The page's own words; the game's screens are its own.
+  var words = {
+    en: {
+      start: 'press a key or tap to start',
+      again: 'press a key or tap to play again',
+      fullscreen: 'Fullscreen',
+      screenshot: 'Save picture',
+      keyboard: 'Keyboard',
+      own: 'Use your own lexicon',
+      shipped: 'Play with the shipped lexicons',
+      drop: 'Drop engl.lex or indo.lex here',
+      ownLoaded: 'Your lexicon {names} is used from the next run.',
+      usingOwn: 'Playing with your lexicon {names}.',
+      badName: '{name}: a lexicon is named engl.lex (English) or indo.lex (Indonesian). ' +
+        'Rename the file and choose it again.',
+      tooLarge: '{name} is larger than 16 MiB, more than the game reads. Nothing was changed.',
+      unreadable: '{name} could not be read ({reason}). Nothing was changed.',
+      failed: 'The run ended with an error:',
+      noAudio: 'No sound: this browser has no Web Audio.',
+      loadFailed: 'The shipped lexicons could not be loaded ({reason}). Reload the page.',
+    },
+    id: {
+      start: 'tekan tombol atau sentuh untuk mulai',
+      again: 'tekan tombol atau sentuh untuk main lagi',
+      fullscreen: 'Layar penuh',
+      screenshot: 'Simpan gambar',
+      keyboard: 'Papan tombol',
+      own: 'Pakai leksikon sendiri',
+      shipped: 'Main dengan leksikon bawaan',
+      drop: 'Letakkan engl.lex atau indo.lex di sini',
+      ownLoaded: 'Leksikon Anda {names} dipakai mulai permainan berikutnya.',
+      usingOwn: 'Bermain dengan leksikon Anda {names}.',
+      badName: '{name}: leksikon bernama engl.lex (Inggris) atau indo.lex (Indonesia). ' +
+        'Ganti nama berkas dan pilih lagi.',
+      tooLarge: '{name} lebih besar dari 16 MiB, lebih dari yang dibaca permainan. ' +
+        'Tidak ada yang diubah.',
+      unreadable: '{name} tidak dapat dibaca ({reason}). Tidak ada yang diubah.',
+      failed: 'Permainan berakhir dengan galat:',
+      noAudio: 'Tanpa suara: peramban ini tidak punya Web Audio.',
+      loadFailed: 'Leksikon bawaan tidak dapat dimuat ({reason}). Muat ulang halaman.',
+    },
+  };
+  var languages = (navigator.languages || [navigator.language || 'en']).map(function (l) {
+    return String(l).toLowerCase();
+  });
+  var lang = params.get('lang') ||
+    (languages.length && /^(id|in)\b/.test(languages[0]) ? 'id' : 'en');
+  if (!words[lang]) lang = 'en';
+  function say(key, values) {
+    return words[lang][key].replace(/\{(\w+)\}/g, function (_, name) {
+      return values[name];
+    });
+  }
+
+  var kLargestLexiconBytes = 16 * 1024 * 1024;
+  var kVolume = 0.12;
+
+  var $ = function (id) {
+    return document.getElementById(id);
+  };
+  var frame = document.createElement('canvas');  // the emulated frame, one pixel a pixel
+  frame.width = 0;  // nothing shown yet
+  frame.height = 0;
+  var frameContext = frame.getContext('2d', {willReadFrequently: testing});
+  var display, displayContext, drawPending = false;
+
+  // What the machine is doing: 'card' (start card), 'running', 'ended' (last screen).
+  var state = 'card';
+  var pendingWake = null, wakeTimer = 0;
+  var runWaiter = null, runRequested = false;
+  var shipped = null;  // promise of the shipped lexicons' bytes
+  var own = null;  // {name: bytes} of the player's lexicons, or null
+  var ownInUse = false;
+  var audio = null;
+  var hiddenOverride = null;
+
+  // The test driver's handle on the clock: virtual time, and a machine time to hold before.
+  var driver = {virtual: testing, stop_ms: testing ? 0 : -1, onHold: null, log: [],
+    held: null};
+
+  // ---- the screen ----
+
+  function layout() {
+    var box = $('screen').getBoundingClientRect();
+    // 4:3 whatever the mode's pixel count, as large as fits, centred between black bars.
+    var width = box.width, height = Math.round(width * 3 / 4);
+    if (height > box.height) {
+      height = box.height;
+      width = Math.round(height * 4 / 3);
+    }
+    display.style.width = width + 'px';
+    display.style.height = height + 'px';
+    display.style.left = Math.floor((box.width - width) / 2) + 'px';
+    display.style.top = Math.floor((box.height - height) / 2) + 'px';
+    // Sharp pixels at any size: the frame is first enlarged by a whole number with no smoothing,
+    // and only the rest of the way smoothly.
+    var scale = window.devicePixelRatio || 1;
+    var times = Math.max(1, Math.floor(Math.min(width * scale / (frame.width || 320),
+      height * scale / (frame.height || 200))));
+    var backingWidth = (frame.width || 320) * times, backingHeight = (frame.height || 200) * times;
+    if (display.width !== backingWidth || display.height !== backingHeight) {
+      display.width = backingWidth;
+      display.height = backingHeight;
+    }
+    drawDisplay();
+  }
+
+  function drawDisplay() {
+    drawPending = false;
+    if (!frame.width) return;
+    displayContext.imageSmoothingEnabled = false;
+    displayContext.drawImage(frame, 0, 0, display.width, display.height);
+  }
+
+  function present(heap, rgba, width, height, x, y, areaWidth, areaHeight) {
+    if (frame.width !== width || frame.height !== height) {
+      frame.width = width;
+      frame.height = height;
+      layout();
+    }
+    var pixels = new Uint8ClampedArray(heap.buffer, rgba, width * height * 4);
+    frameContext.putImageData(new ImageData(pixels, width, height), 0, 0, x, y, areaWidth,
+      areaHeight);
+    // Many areas may change before the browser shows anything: one draw for all of them.
+    if (!drawPending) {
+      drawPending = true;
+      requestAnimationFrame(drawDisplay);
+    }
+  }
+
+  function saveScreenshot() {
+    if (!frame.width) return;
+    frame.toBlob(function (blob) {
+      var link = document.createElement('a');
+      var stamp = new Date().toISOString().replace(/[-:]/g, '').replace(/\..*/, '');
+      link.download = 'zirkopan-' + stamp + '.png';
+      link.href = URL.createObjectURL(blob);
+      link.click();
+      setTimeout(function () {
+        URL.revokeObjectURL(link.href);
+      }, 1000);
+    }, 'image/png');
+  }
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+    } else if (document.documentElement.requestFullscreen) {
+      document.documentElement.requestFullscreen().catch(function () {});
+    }
+  }
+
+  // ---- the speaker ----
+
+  // Started in the first key or tap, as browsers allow: one square wave that changes its
+  // frequency, so its phase runs on from tone to tone as the PC's timer output does.
+  function startAudio() {
+    if (audio) {
+      if (audio.context.state === 'suspended' && !hidden()) audio.context.resume();
+      return;
+    }
+    var AudioContext = window.AudioContext || window.webkitAudioContext;
+    if (!AudioContext) {
+      showNote(say('noAudio', {}));
+      return;
+    }
+    var context = new AudioContext({latencyHint: 'interactive'});
+    var oscillator = context.createOscillator();
+    var gain = context.createGain();
+    oscillator.type = 'square';
+    gain.gain.value = 0;
+    oscillator.connect(gain).connect(context.destination);
+    oscillator.start();
+    audio = {context: context, oscillator: oscillator, gain: gain};
+  }
+
+  function speaker(machineMs, freqHz, toneHz, atMs) {
+    var called = performance.now();
+    if (testing) driver.log.push([machineMs, freqHz, called, atMs]);
+    if (!audio) return;
+    var context = audio.context;
+    var now = context.currentTime;
+    if (atMs < 0) {  // the virtual clock: silent
+      audio.gain.gain.cancelScheduledValues(now);
+      audio.gain.gain.setValueAtTime(0, now);
+      return;
+    }
+    var at = Math.max(now, now + (atMs - called) / 1000);
+    var audible = toneHz > 0 && toneHz < context.sampleRate / 2;
+    if (audible) audio.oscillator.frequency.setValueAtTime(toneHz, at);
+    // A short glide of the level, so that starts and stops do not click.
+    audio.gain.gain.setTargetAtTime(audible ? kVolume : 0, at, 0.0005);
+  }
+
+  function silence() {
+    if (audio) audio.gain.gain.setValueAtTime(0, audio.context.currentTime);
+  }
+
+  // ---- waits ----
+
+  function sleep(timeoutMs, wakeUp) {
+    pendingWake = wakeUp;
+    if (timeoutMs >= 0) wakeTimer = setTimeout(wake, timeoutMs);
+  }
+
+  function wake() {
+    var wakeUp = pendingWake;
+    if (!wakeUp) return;
+    pendingWake = null;
+    clearTimeout(wakeTimer);
+    wakeUp(0);
+  }
+
+  function hidden() {
+    return hiddenOverride !== null ? hiddenOverride : document.hidden;
+  }
+
+  function visibilityChanged() {
+    if (audio) {
+      if (hidden()) audio.context.suspend();
+      else audio.context.resume();
+    }
+    wake();
+  }
+
+  // ---- runs ----
+
+  function clockStart() {
+    if (params.has('clock')) return Number(params.get('clock'));
+    var now = new Date();
+    return now.getHours() * 3600 + now.getMinutes() * 60 + now.getSeconds();
+  }
+
+  function writeLexicons(folder, files) {
+    var FS = Module.FS;
+    try {
+      FS.mkdir(folder);
+    } catch (e) {
+      // it is there from an earlier run
+    }
+    FS.readdir(folder).forEach(function (name) {
+      if (name !== '.' && name !== '..') FS.unlink(folder + '/' + name);
+    });
+    Object.keys(files).forEach(function (name) {
+      FS.writeFile(folder + '/' + name, files[name]);
+    });
+  }
+
+  function waitForRun(wakeUp) {
+    runWaiter = wakeUp;
+    if (runRequested) beginRun();
+  }
+
+  // A key or tap on the start card or the last screen: the run begins (after the lexicons).
+  function requestRun() {
+    startAudio();
+    if (runRequested) return;
+    runRequested = true;
+    if (runWaiter) beginRun();
+    else wake();
+  }
+
+  function beginRun() {
+    shipped.then(function (files) {
+      writeLexicons('/shipped', files);
+      ownInUse = own !== null;
+      if (own) writeLexicons('/own', own);
+      var waiter = runWaiter;
+      runWaiter = null;
+      runRequested = false;
+      state = 'running';
+      $('card').hidden = true;
+      $('message').hidden = true;
+      showNote(ownInUse ? say('usingOwn', {names: Object.keys(own).join(', ')}) : '');
+      waiter(ownInUse ? 1 : 0);
+    }, function (error) {
+      showNote(say('loadFailed', {reason: error.message}));
+    });
+  }
+
+  function runEnded(exitCode, message) {
+    state = 'ended';
+    runRequested = false;
+    silence();
+    $('again').textContent = say('again', {});
+    $('failure').textContent = message ? say('failed', {}) + ' ' + message : '';
+    $('shipped').hidden = !ownInUse;
+    $('message').hidden = false;
+    if (driver.onHold) resolveHold({ended: true, exitCode: exitCode, message: message});
+  }
+
+  // ---- keys ----
+
+  function sendKey(name, codePoint, ctrl) {
+    var taken = Module.ccall('zk_key', 'number', ['string', 'number', 'number'],
+      [name, codePoint, ctrl ? 1 : 0]);
+    wake();
+    return taken !== 0;
+  }
+
+  function keyDown(event) {
+    if (event.metaKey) return;
+    if (event.altKey && event.key === 'Enter') {
+      toggleFullscreen();
+      event.preventDefault();
+      return;
+    }
+    // Alt+P: the picture of the screen (Ctrl+F5, the window's key, reloads a page).
+    if (event.altKey && !event.ctrlKey && (event.key === 'p' || event.key === 'P')) {
+      saveScreenshot();
+      event.preventDefault();
+      return;
+    }
+    if (['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsLock'].indexOf(event.key) >= 0) {
+      return;
+    }
+    if (state !== 'running') {
+      if (!event.ctrlKey && !event.altKey && event.key !== 'Tab' &&
+          !/^F\d+$/.test(event.key)) {
+        requestRun();
+        event.preventDefault();
+      }
+      return;
+    }
+    var characters = Array.from(event.key);
+    // Ctrl with Alt is AltGr, which types text.
+    var ctrl = event.ctrlKey && !event.altKey;
+    var taken = characters.length === 1 ? sendKey('', characters[0].codePointAt(0), ctrl) :
+      sendKey(event.key, 0, false);
+    if (taken) event.preventDefault();
+  }
+
+  function onScreenKey(button) {
+    var key = button.getAttribute('data-key');
+    if (state !== 'running') {
+      requestRun();
+      return;
+    }
+    if (key.length === 1) sendKey('', key.codePointAt(0), false);
+    else sendKey(key, 0, false);
+  }
+
+  function buildKeyboard() {
+    var rows = ['1 2 Y N', 'Q W E R T Y U I O P', 'A S D F G H J K L', 'Z X C V B N M'];
+    var keyboard = $('keyboard');
+    rows.forEach(function (row, index) {
+      var line = document.createElement('div');
+      line.className = index === 0 ? 'row answers' : 'row';
+      row.split(' ').forEach(function (label) {
+        line.appendChild(keyButton(label, label.toLowerCase()));
+      });
+      if (index === 0) {
+        line.appendChild(keyButton('Esc', 'Escape'));
+      }
+      keyboard.appendChild(line);
+    });
+    var last = document.createElement('div');
+    last.className = 'row';
+    last.appendChild(keyButton('Space', ' ', 'wide'));
+    last.appendChild(keyButton('Enter', 'Enter', 'wide'));
+    keyboard.appendChild(last);
+    // A key acts when it is touched, not when the finger lifts: quick typing loses nothing.
+    keyboard.addEventListener('pointerdown', function (event) {
+      var button = event.target.closest('button');
+      if (!button) return;
+      event.preventDefault();
+      onScreenKey(button);
+    });
+  }
+
+  function keyButton(label, key, extraClass) {
+    var button = document.createElement('button');
+    button.type = 'button';
+    button.textContent = label;
+    button.setAttribute('data-key', key);
+    if (extraClass) button.className = extraClass;
+    return button;
+  }
+
+  function showKeyboard(shown) {
+    document.body.classList.toggle('with-keyboard', shown);
+    layout();
+  }
+
+  // ---- the player's lexicons ----
+
+  function showNote(text) {
+    $('note').textContent = text;
+  }
+
+  function readOwnLexicons(fileList) {
+    var files = Array.prototype.slice.call(fileList);
+    if (!files.length) return;
+    for (var i = 0; i < files.length; ++i) {
+      var name = files[i].name.toLowerCase();
+      if (name !== 'engl.lex' && name !== 'indo.lex') {
+        showNote(say('badName', {name: files[i].name}));
+        return;
+      }
+      if (files[i].size > kLargestLexiconBytes) {
+        showNote(say('tooLarge', {name: files[i].name}));
+        return;
+      }
+    }
+    Promise.all(files.map(function (file) {
+      return file.arrayBuffer().then(function (bytes) {
+        return [file.name.toLowerCase(), new Uint8Array(bytes)];
+      }, function (error) {
+        throw new Error(say('unreadable', {name: file.name, reason: error.message}));
+      });
+    })).then(function (pairs) {
+      own = {};
+      pairs.forEach(function (pair) {
+        own[pair[0]] = pair[1];
+      });
+      showNote(say('ownLoaded', {names: Object.keys(own).join(', ')}));
+    }, function (error) {
+      showNote(error.message);
+    });
+  }
+
+  function backToShipped() {
+    own = null;
+    $('shipped').hidden = true;
+    showNote('');
+    requestRun();
+  }
+
+  function loadShipped() {
+    shipped = Promise.all(['engl.lex', 'indo.lex'].map(function (name) {
+      return fetch(name).then(function (response) {
+        if (!response.ok) throw new Error(name + ': ' + response.status);
+        return response.arrayBuffer();
+      }).then(function (bytes) {
+        return [name, new Uint8Array(bytes)];
+      });
+    })).then(function (pairs) {
+      var files = {};
+      pairs.forEach(function (pair) {
+        files[pair[0]] = pair[1];
+      });
+      return files;
+    });
+    shipped.catch(function (error) {
+      showNote(say('loadFailed', {reason: error.message}));
+    });
+  }
+
+  // ---- the test driver ----
+
+  function hold(machineMs, waitingForKey, wakeUp) {
+    pendingWake = wakeUp;
+    driver.held = {now_ms: machineMs, waiting: waitingForKey};
+    if (driver.onHold) resolveHold({now_ms: machineMs, waiting: waitingForKey});
+  }
+
+  function resolveHold(value) {
+    var onHold = driver.onHold;
+    driver.onHold = null;
+    onHold(value);
+  }
+
+  // Each order lets the machine run until it holds again (or its run ends).
+  function order(virtualClock, stopMs) {
+    return new Promise(function (resolve) {
+      driver.onHold = resolve;
+      driver.virtual = virtualClock;
+      driver.stop_ms = stopMs;
+      driver.held = null;
+      wake();
+    });
+  }
+
+  var testHandle = {
+    runTo: function (ms) {
+      return order(true, ms);
+    },
+    realTimeTo: function (ms) {
+      return order(false, ms);
+    },
+    speakerLog: function () {
+      return driver.log.map(function (entry) {
+        return entry[0] + (entry[1] ? ' sound ' + entry[1] : ' nosound');
+      });
+    },
+    speakerWallLog: function () {
+      return driver.log.map(function (entry) {
+        return [entry[0], entry[1], entry[2]];
+      });
+    },
+    state: function () {
+      return state;
+    },
+    setHidden: function (isHidden) {
+      hiddenOverride = isHidden;
+      visibilityChanged();
+    },
+    // The frame as the canvas holds it, compared with a picture (a data URL of a PNG): the number
+    // of pixels that differ, or -1 when the sizes do.
+    compareFrame: function (pngUrl) {
+      return new Promise(function (resolve, reject) {
+        var image = new Image();
+        image.onload = function () {
+          if (image.width !== frame.width || image.height !== frame.height) {
+            resolve({differing: -1, size: [frame.width, frame.height]});
+            return;
+          }
+          var other = document.createElement('canvas');
+          other.width = image.width;
+          other.height = image.height;
+          var context = other.getContext('2d');
+          context.drawImage(image, 0, 0);
+          var want = context.getImageData(0, 0, image.width, image.height).data;
+          var got = frameContext.getImageData(0, 0, frame.width, frame.height).data;
+          var differing = 0;
+          for (var i = 0; i < want.length; i += 4) {
+            if (want[i] !== got[i] || want[i + 1] !== got[i + 1] || want[i + 2] !== got[i + 2]) {
+              ++differing;
+            }
+          }
+          resolve({differing: differing, size: [frame.width, frame.height]});
+        };
+        image.onerror = function () {
+          reject(new Error('the picture does not load'));
+        };
+        image.src = pngUrl;
+      });
+    },
+    audioState: function () {
+      return audio ? {state: audio.context.state, level: audio.gain.gain.value} : null;
+    },
+  };
+
+  // ---- the page ----
+
+  function start() {
+    display = $('display');
+    displayContext = display.getContext('2d');
+    document.documentElement.lang = lang;
+    $('start').textContent = say('start', {});
+    ['fullscreen', 'screenshot', 'keyboard-toggle', 'own-label', 'shipped'].forEach(function (id) {
+      var key = {'keyboard-toggle': 'keyboard', 'own-label': 'own'}[id] || id;
+      $(id).insertAdjacentText('afterbegin', say(key, {}));
+    });
+    $('drop').textContent = say('drop', {});
+    buildKeyboard();
+    $('fullscreen').addEventListener('click', toggleFullscreen);
+    $('screenshot').addEventListener('click', saveScreenshot);
+    $('keyboard-toggle').addEventListener('click', function () {
+      showKeyboard(!document.body.classList.contains('with-keyboard'));
+    });
+    $('own-file').addEventListener('change', function () {
+      readOwnLexicons(this.files);
+      this.value = '';
+    });
+    $('shipped').addEventListener('click', backToShipped);
+    $('screen').addEventListener('pointerdown', function (event) {
+      if (state !== 'running') {
+        event.preventDefault();
+        requestRun();
+      }
+    });
+    document.addEventListener('dragover', function (event) {
+      event.preventDefault();
+      document.body.classList.add('dragging');
+    });
+    document.addEventListener('dragleave', function () {
+      document.body.classList.remove('dragging');
+    });
+    document.addEventListener('drop', function (event) {
+      event.preventDefault();
+      document.body.classList.remove('dragging');
+      readOwnLexicons(event.dataTransfer.files);
+    });
+    window.addEventListener('keydown', keyDown);
+    window.addEventListener('resize', layout);
+    document.addEventListener('visibilitychange', visibilityChanged);
+    // Leaving the page (a reload too) ends its sound at once.
+    window.addEventListener('pagehide', function () {
+      if (audio) audio.context.close();
+    });
+    var touch = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+    showKeyboard(touch || params.has('keyboard'));
+    loadShipped();
+    if ('serviceWorker' in navigator && location.protocol !== 'file:' && !testing) {
+      navigator.serviceWorker.register('sw.js').catch(function () {});
+    }
+  }
+
+  if (testing) window.zirkopanTest = testHandle;
+  document.addEventListener('DOMContentLoaded', start);
+
+  return {
+    driver: driver,
+    sleep: sleep,
+    hidden: hidden,
+    present: present,
+    speaker: speaker,
+    hold: hold,
+    waitForRun: waitForRun,
+    clockStart: clockStart,
+    runEnded: runEnded,
+    runRequested: function () {
+      return runRequested;
+    },
+  };
+})();
+
+var Module = {};
