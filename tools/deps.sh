@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Zirkopan needs to build and play (and, with "test", to test).
+# Installs the Debian packages Zirkopan needs to build and play (with "web", to build the page;
+# with "test", to test, the page in headless Chromium too).
 # Idempotent: packages already installed are not fetched again.
 set -euo pipefail
 
@@ -7,7 +8,11 @@ packages=(build-essential cmake pkg-config libsdl2-dev libx11-dev libpng-dev zli
 if [[ "${1:-}" == "test" ]]; then
   packages+=(libgtest-dev googletest libbenchmark-dev xvfb xauth xdotool clang-14 clang-format-14
              libclang-rt-14-dev python3 tmux libsixel-bin
-             lintian desktop-file-utils appstream mandoc file)  # the packaging checks
+             lintian desktop-file-utils appstream mandoc file  # the packaging checks
+             emscripten chromium chromium-driver python3-selenium)  # the page and its tests
+fi
+if [[ "${1:-}" == "web" ]]; then
+  packages+=(emscripten)
 fi
 
 missing=()

@@ -12,6 +12,12 @@ cmake --build build-test -j"$jobs"
 status=0
 ctest --test-dir build-test --output-on-failure -j"$jobs" | tee build-test/ctest.log || status=1
 
+# The page: built with emscripten, played in headless Chromium and compared with the native
+# headless host. Run once here, not again under the sanitizers.
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DZIRKOPAN_PAGE_TESTS=ON >/dev/null
+cmake --build build-web -j"$jobs"
+ctest --test-dir build-web --output-on-failure -j"$jobs" | tee build-web/ctest.log || status=1
+
 # Without the window host: builds and passes its tests with no SDL found, compiled or linked.
 mkdir -p build-nowindow
 bash tools/check_without_window.sh build-nowindow "$jobs" | tee build-nowindow/ctest.log || status=1
@@ -32,6 +38,7 @@ cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelW
 cmake --build build-fuzz -j"$jobs" --target fuzz_targets
 bash fuzz/run.sh build-fuzz 25
 
-# One closing line for the three ctest runs, in the form CI reads; skipped tests count apart.
-bash tools/ctest_summary.sh build-test/ctest.log build-nowindow/ctest.log build-asan/ctest.log
+# One closing line for the ctest runs, in the form CI reads; skipped tests count apart.
+bash tools/ctest_summary.sh build-test/ctest.log build-web/ctest.log build-nowindow/ctest.log \
+  build-asan/ctest.log
 exit $status

@@ -586,7 +586,10 @@ var Zirkopan = (function () {
     document.addEventListener('visibilitychange', visibilityChanged);
     // Leaving the page (a reload too) ends its sound at once.
     window.addEventListener('pagehide', function () {
-      if (audio) audio.context.close();
+      if (!audio) return;
+      silence();
+      audio.context.close();
+      if (testing) sessionStorage.setItem('zirkopan-sound-at-exit', 'closed');
     });
     var touch = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
     showKeyboard(touch || params.has('keyboard'));

@@ -24,6 +24,7 @@ DATA_DIR = os.environ.get("ZIRKOPAN_DATA_DIR", "")
 
 # The headless host's key script tokens, as the browser types them.
 NAMED_KEYS = {"<SPACE>": " ", "<ESC>": Keys.ESCAPE, "<ENTER>": Keys.ENTER}
+CONTROL_KEYS = {"<CTRL-C>": "c"}
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -89,7 +90,11 @@ class Page:
         """Types key script tokens (printable characters, <SPACE>, <ESC>, <ENTER>)."""
         actions = ActionChains(self.driver)
         for token in tokens(keys):
-            actions.send_keys(NAMED_KEYS.get(token, token))
+            if token in CONTROL_KEYS:
+                actions.key_down(Keys.CONTROL).send_keys(CONTROL_KEYS[token])
+                actions.key_up(Keys.CONTROL)
+            else:
+                actions.send_keys(NAMED_KEYS.get(token, token))
         actions.perform()
 
     def start(self):
@@ -104,12 +109,12 @@ class Page:
         return self.driver.execute_async_script(
             "zirkopanTest.realTimeTo(arguments[0]).then(arguments[1]);", ms)
 
-    def play(self, script):
-        """Plays a key script of "@MS KEYS" lines on the virtual clock."""
-        for line in script.strip().splitlines():
-            at, _, keys = line.partition(" ")
-            self.run_to(int(at.lstrip("@")))
-            self.type(keys)
+    def use_own_lexicons(self, folder, names):
+        """Chooses the player's lexicons in the page's file picker."""
+        picker = self.element("#own-file")
+        picker.send_keys("\n".join(os.path.join(folder, name) for name in names))
+        self.wait_until("document.getElementById('note').textContent !== ''")
+        return self.element("#note").text
 
     def differing_pixels(self, png_path):
         with open(png_path, "rb") as picture:
@@ -128,6 +133,18 @@ class Page:
 
     def element(self, css):
         return self.driver.find_element(By.CSS_SELECTOR, css)
+
+
+def script_events(script):
+    """(time, keys) of a key script's "@MS KEYS" and "+MS KEYS" lines."""
+    events, at = [], 0
+    for line in script.strip().splitlines():
+        if not line or line.startswith("#"):
+            continue
+        stamp, _, keys = line.partition(" ")
+        at = int(stamp[1:]) + (at if stamp[0] == "+" else 0)
+        events.append((at, keys))
+    return events
 
 
 def tokens(keys):
@@ -182,3 +199,69 @@ class HeadlessRun:
 
     def remove(self):
         shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def play_and_compare(page, headless, script, captures, until_ms=None):
+    """Types the script's keys through the page at their times on the virtual clock, and returns
+    for each capture time the pixels of the page's frame that differ from the headless host's
+    screenshot of that time ("end": after the run has ended)."""
+    events = [(at, 1, keys) for at, keys in script_events(script)]
+    events += [(at, 0, None) for at in captures if at != "end"]
+    events.sort(key=lambda event: event[:2])  # a capture before the keys of the same time
+    differing = {}
+    for at, is_keys, keys in events:
+        page.run_to(at)
+        if is_keys:
+            page.type(keys)
+        else:
+            differing[at] = page.differing_pixels(headless.screenshot(at))["differing"]
+    if until_ms is not None:
+        page.run_to(until_ms)
+    if "end" in captures:
+        held = page.run_to(10 ** 9)
+        assert held.get("ended"), "the page's run has not ended: %r" % held
+        differing["end"] = page.differing_pixels(headless.screenshot("end"))["differing"]
+    return differing
+
+
+class PageTestCase:
+    """A browser and a server for the page, shared by a test class; a fresh page per test."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = serve(PAGE_DIR)
+        cls.url = cls.server.__enter__()
+        cls.driver = start_browser(**getattr(cls, "browser_options", {}))
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        cls.server.__exit__(None, None, None)
+
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="zirkopan-page-")
+        self.page = Page(self.driver, self.url)
+
+    def tearDown(self):
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def write(self, name, data):
+        path = os.path.join(self.folder, name)
+        with open(path, "wb") as out:
+            out.write(data)
+        return path
+
+    def headless(self, script, captures=(), lexicons=None, until_ms=None):
+        extra = ["--max-time", str(until_ms)] if until_ms is not None else []
+        run = HeadlessRun(script, captures, lexicons, extra)
+        self.addCleanup(run.remove)
+        return run
+
+    def open_with(self, lexicons=None, query="test&clock=43200&lang=en"):
+        """Opens the page, chooses the player's lexicons (when given) and starts the run."""
+        self.page.open(query)
+        if lexicons:
+            for name, data in lexicons.items():
+                self.write(name, data)
+            self.page.use_own_lexicons(self.folder, list(lexicons))
+        self.page.start()

@@ -1,0 +1,86 @@
+"""Whole runs in the page, compared with the headless host for the same keys at the same times:
+the canvas against its screenshots, pixel for pixel, and the page's speaker log against its
+--speaker-log, call for call; one tune also in real time, its notes within a frame of their
+lengths."""
+
+import time
+import unittest
+
+import page_driver
+from page_driver import PageTestCase, play_and_compare
+
+START_COLOUR_SOUND = "@0 <SPACE>1YY<SPACE>\n"
+WHIZZ = {"engl.lex": b"WHIZZ\r\n"}
+# One frame of a 60 Hz display: how far a note's length in the page may stray.
+FRAME_MS = 1000 / 60
+
+
+class RunsMatchTheHeadlessHost(PageTestCase, unittest.TestCase):
+    def compare(self, script, captures, lexicons=None, until_ms=None, headless_lexicons=None):
+        headless = self.headless(script, captures, headless_lexicons or lexicons, until_ms)
+        self.open_with(lexicons)
+        differing = play_and_compare(self.page, headless, script, captures, until_ms)
+        self.assertEqual(differing, {at: 0 for at in captures})
+        self.assertEqual(self.page.speaker_log(), headless.speaker_log())
+        return headless
+
+    def test_title_and_the_board_in_colour(self):
+        # The title as it stands at once, the start-up's screens, the intro, the board.
+        self.compare(START_COLOUR_SOUND, [0, 2001, 5001, 12001, 20001], until_ms=21001)
+
+    def test_a_solved_word_with_its_tune_the_tree_and_the_map(self):
+        script = START_COLOUR_SOUND + "@20001 WHIZ\n"
+        self.compare(script, [20003, 21501, 24001, 30001, 40001], WHIZZ, until_ms=45001)
+
+    def test_a_word_lost_to_the_timer(self):
+        self.compare("@0 <SPACE>1NN<SPACE>\n", [30001, 49001, 52001], until_ms=55001)
+
+    def test_a_word_lost_to_six_wrong_letters(self):
+        self.compare("@0 <SPACE>1YN<SPACE>\n@20001 QJXKVB\n", [21001, 23001, 26001], WHIZZ,
+                     until_ms=28001)
+
+    def test_the_missing_lexicon_screen(self):
+        # The player's own English lexicon alone, and Indonesian asked for.
+        self.compare("@0 <SPACE>2NN<SPACE>\n", ["end"], WHIZZ)
+        self.assertFalse(self.page.element("#shipped").get_attribute("hidden"))
+
+    def test_a_flight_to_arrival_ends_the_run(self):
+        # The deepest waits of the game: the victory tune inside the route map inside the solved
+        # word, and Halt unwinding from there to the page's main.
+        script = "@0 <SPACE>1NY<SPACE>\n+20001 WHIZ\n" + "".join(
+            "+30000 WHIZ\n" for _ in range(19))
+        self.compare(script, [100001, 300001, "end"], WHIZZ)
+        self.assertEqual(self.page.js("return zirkopanTest.state();"), "ended")
+
+    def test_ctrl_c_in_the_tune_ends_the_run_from_its_wait(self):
+        self.compare("@0 <SPACE>1NY<SPACE>\n@20001 WHIZ<CTRL-C>\n", ["end"], WHIZZ)
+
+    def test_a_key_after_the_end_starts_a_new_run(self):
+        self.compare("@0 <SPACE>2NN<SPACE>\n", ["end"], WHIZZ)
+        self.page.type("<SPACE>")
+        # The new run plays with the same lexicons; its title waits for its first key.
+        held = self.page.run_to(5001)
+        self.assertEqual(held, {"now_ms": 100, "waiting": True})
+        self.assertEqual(self.page.speaker_log()[-2:], ["0 sound 1000", "100 nosound"])
+
+
+class TuneInRealTime(PageTestCase, unittest.TestCase):
+    def test_the_solved_tune_keeps_its_notes_lengths(self):
+        script = START_COLOUR_SOUND + "@20001 WHIZ\n"
+        headless = self.headless(script, (), WHIZZ, until_ms=24001)
+        self.open_with(WHIZZ)
+        page_driver.play_and_compare(self.page, headless, script, [])
+        logged_before = len(self.page.speaker_log())
+        self.page.real_time_to(24001)
+        self.assertEqual(self.page.speaker_log(), headless.speaker_log())
+        tune = self.page.speaker_wall_log()[logged_before:]
+        self.assertGreater(len(tune), 20)
+        for (machine_ms, _, wall_ms), (next_machine_ms, _, next_wall_ms) in zip(tune, tune[1:]):
+            self.assertAlmostEqual(next_wall_ms - wall_ms, next_machine_ms - machine_ms,
+                                   delta=FRAME_MS)
+        # And no drift: the whole tune as long in wall time as on the machine's clock.
+        self.assertAlmostEqual(tune[-1][2] - tune[0][2], tune[-1][0] - tune[0][0], delta=FRAME_MS)
+
+
+if __name__ == "__main__":
+    unittest.main()
