@@ -292,7 +292,8 @@ var Zirkopan = (function () {
     runRequested = false;
     silence();
     $('again').textContent = say('again', {});
-    $('failure').textContent = message ? say('failed', {}) + ' ' + message : '';
+    // A run that ends by the game's rules says all on its screen; only a failure has words here.
+    $('failure').textContent = exitCode !== 0 ? say('failed', {}) + ' ' + message : '';
     $('shipped').hidden = !ownInUse;
     $('message').hidden = false;
     if (driver.onHold) resolveHold({ended: true, exitCode: exitCode, message: message});

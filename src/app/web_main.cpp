@@ -9,7 +9,8 @@ int main() {
   std::unique_ptr<pc::BrowserHost> host = pc::MakeBrowserHost();
   for (;;) {
     pc::PageRun run = pc::WaitForRunStart();
-    app::RunOutcome outcome = app::RunProgram(*host, run.files_dir, run.clock_start_s);
+    // The chosen lexicons' folder alone: a lexicon missing there gets the game's own screen.
+    app::RunOutcome outcome = app::RunProgram(*host, {run.files_dir}, run.clock_start_s);
     host->KeepLastScreen(outcome.exit_code, outcome.message);
   }
 }

@@ -108,7 +108,7 @@ class PageHost : public BrowserHost {
                     SpeakerToneHz(machine.speaker_hz), at_ms);
   }
 
-  void Finish(Machine& machine, int /*exit_code*/) override {
+  void Finish(Machine& machine, const ProgramEnd& /*end*/) override {
     Refresh(machine, zk_page_now_ms(), zk_page_clock_mode() == kVirtualClock);
   }
 
