@@ -1,7 +1,7 @@
 # In the browser build the packers of the constant data still run on the build machine: they are
 # built natively, once at configure time, in a build of their own beside the page's.
 set(ZIRKOPAN_NATIVE_TOOLS_DIR ${CMAKE_BINARY_DIR}/native-tools)
-set(native_tools psf_to_cpp title_pack sprite_pack pcx_encode)
+set(native_tools psf_to_cpp title_pack sprite_pack pcx_encode icon_pack)
 
 execute_process(
   COMMAND env -u CC -u CXX -u CFLAGS -u CXXFLAGS -u LDFLAGS ${CMAKE_COMMAND} -S ${PROJECT_SOURCE_DIR}
@@ -26,4 +26,4 @@ endforeach()
 # A changed packer builds again with the next configure.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/psf_to_cpp.cpp
              ${PROJECT_SOURCE_DIR}/tools/title_pack.cpp ${PROJECT_SOURCE_DIR}/tools/sprite_pack.cpp
-             ${PROJECT_SOURCE_DIR}/tools/pcx_encode.cpp)
+             ${PROJECT_SOURCE_DIR}/tools/pcx_encode.cpp ${PROJECT_SOURCE_DIR}/tools/icon_pack.cpp)

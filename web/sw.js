@@ -4,7 +4,7 @@
 
 var kCache = 'zirkopan';
 var kFiles = ['./', 'index.html', 'page.js', 'zirkopan.js', 'zirkopan.wasm', 'engl.lex',
-  'indo.lex', 'manifest.webmanifest', 'icon.svg'];
+  'indo.lex', 'manifest.webmanifest', 'icon-32.png', 'icon-192.png', 'icon-512.png'];
 
 self.addEventListener('install', function (event) {
   event.waitUntil(caches.open(kCache).then(function (cache) {
