@@ -13,8 +13,9 @@ status=0
 ctest --test-dir build-test --output-on-failure -j"$jobs" | tee build-test/ctest.log || status=1
 
 # The page: built with emscripten, played in headless Chromium and compared with the native
-# headless host. Run once here, not again under the sanitizers.
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DZIRKOPAN_PAGE_TESTS=ON >/dev/null
+# headless host (the one just built). Run once here, not again under the sanitizers.
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DZIRKOPAN_WERROR=ON \
+  -DZIRKOPAN_PAGE_TESTS=ON -DZIRKOPAN_NATIVE_ZIRKOPAN="$PWD/build-test/src/app/zirkopan" >/dev/null
 cmake --build build-web -j"$jobs"
 ctest --test-dir build-web --output-on-failure -j"$jobs" | tee build-web/ctest.log || status=1
 

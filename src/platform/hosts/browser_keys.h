@@ -1,11 +1,12 @@
-// The page's keyboard as the PC's: a key press of the page (its DOM key name, or the character it
-// types) becomes the codes a DOS program reads, character and scan code.
+// The page's keyboard as the PC's: the page's DOM key names name the PC's keys of their own, the
+// characters a key types give the rest; both go through the one table of PC key codes.
 #pragma once
 
 #include <optional>
 #include <string_view>
 
 #include "platform/machine.h"
+#include "platform/pc_keys.h"
 
 namespace pc {
 
