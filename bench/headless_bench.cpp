@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/power_on.h"
 #include "app/run.h"
 #include "picture/pcx.h"
 #include "picture/pictures.h"
@@ -83,11 +84,7 @@ BENCHMARK(BM_SixtySixLosses)->Unit(benchmark::kMillisecond);
 class GraphicsScreen {
  public:
   GraphicsScreen() : host_(pc::HeadlessOptions{}) {
-    pc::TheMachine().host = nullptr;
-    pc::ResetMachine();
-    pc::ResetConsole();
-    pc::ResetGraphics();
-    pc::TheMachine().host = &host_;
+    app::PowerOnRun(&host_);
     int driver = CGA, mode = CGAC2;
     RegisterBGIdriver(CgaDriver);
     InitGraph(driver, mode, "");
@@ -151,8 +148,7 @@ BENCHMARK(BM_OutTextXY)->Arg(1)->Arg(2);
 // Video memory to the window's pixels: the 640x400 text page and the 320x200 graphics screen.
 void BM_RenderFrame(benchmark::State& state) {
   pc::HeadlessHost host{pc::HeadlessOptions{}};
-  pc::TheMachine().host = nullptr;
-  pc::ResetMachine();
+  app::PowerOnRun(&host);
   pc::Machine& machine = pc::TheMachine();
   if (state.range(0) == 1) pc::SetVideoMode(pc::VideoMode::kCga320);
   for (std::size_t i = 0; i < machine.b800.size(); ++i) {
@@ -168,8 +164,7 @@ BENCHMARK(BM_RenderFrame)->Arg(0)->Arg(1);
 
 // A text-mode redraw after one cell changed: what the window does on a blink or a keypress.
 void BM_UpdateFrameOneCell(benchmark::State& state) {
-  pc::TheMachine().host = nullptr;
-  pc::ResetMachine();
+  app::PowerOnRun(nullptr);
   pc::Machine& machine = pc::TheMachine();
   pc::Frame frame;
   pc::FrameCache cache;

@@ -9,6 +9,7 @@
 #include "platform/crt.h"
 #include "platform/hosts/window.h"
 #include "platform/machine.h"
+#include "platform/power_on.h"
 
 int main(int argc, char** argv) {
   int count = argc > 1 ? std::atoi(argv[1]) : 500;
@@ -21,8 +22,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
-  pc::ResetMachine();
-  pc::TheMachine().host = host.get();
+  pc::PowerOn(host.get());
   auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < count; ++i) {
     pc::TheMachine().b800[(i % 2000) * 2] = static_cast<uint8_t>('0' + i % 10);  // a change to show

@@ -8,24 +8,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "game/state.h"
-#include "platform/crt.h"
-#include "platform/graph.h"
-#include "platform/machine.h"
-#include "presentation/route_map.h"
+#include "app/power_on.h"
 
 namespace fuzz {
 
 void PowerOn(pc::HeadlessHost& host, const std::string& folder) {
-  pc::Machine& machine = pc::TheMachine();
-  machine.host = nullptr;
-  machine.file_folders = {folder};
-  pc::ResetMachine();
-  pc::ResetConsole();
-  pc::ResetGraphics();
-  ResetGameState();
-  ResetFlightTrack();
-  machine.host = &host;
+  app::PowerOnRun(&host, pc::RunSettings{{folder}});
 }
 
 namespace {

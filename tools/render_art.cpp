@@ -12,6 +12,7 @@
 #include "picture/pictures.h"
 #include "platform/frame.h"
 #include "platform/machine.h"
+#include "platform/power_on.h"
 #include "presentation/sprite.h"
 
 namespace {
@@ -42,7 +43,7 @@ art::Pixels ScreenPixels() {
 }
 
 art::Pixels ShownPicture(const uint8_t* data, size_t size) {
-  pc::ResetMachine();
+  pc::PowerOn(nullptr);
   pc::SetVideoMode(pc::VideoMode::kCga320);
   InitPictures();
   if (ShowPicture(data, static_cast<int32_t>(size)) != 0) {

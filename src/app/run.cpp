@@ -1,13 +1,13 @@
-// One run of the program: the machine and the game state are reset, StartUp runs until an
+// One run of the program: the machine is powered on with the game fresh, StartUp runs until an
 // ending unwinds to here through pc::ProgramEnd, and the host is told the exit code.
 #include "app/run.h"
 
 #include <new>
 
+#include "app/power_on.h"
 #include "game/startup.h"
 #include "game/state.h"
 #include "platform/machine.h"
-#include "presentation/route_map.h"
 
 namespace app {
 namespace {
@@ -23,14 +23,8 @@ std::string MissingLexiconNote() {
 
 RunOutcome RunProgram(pc::Host& host, const std::vector<std::filesystem::path>& lexicon_folders,
                       uint32_t clock_start_s) {
+  PowerOnRun(&host, pc::RunSettings{lexicon_folders, clock_start_s});
   pc::Machine& machine = pc::TheMachine();
-  machine.host = nullptr;
-  machine.file_folders = lexicon_folders;
-  machine.clock_start_s = clock_start_s;
-  pc::ResetMachine();
-  ResetGameState();
-  ResetFlightTrack();
-  machine.host = &host;
 
   pc::ProgramEnd end;
   try {

@@ -191,8 +191,6 @@ void EnterGraphics() {
 }  // namespace
 
 void StartUp() {
-  pc::ResetConsole();
-  pc::ResetGraphics();
   InitTextScreen();
   InitMusic();
   InitPictures();

@@ -41,5 +41,5 @@ extern std::vector<uint8_t> MapImage;
 constexpr std::size_t kPreviewCapacity = 80;
 constexpr std::size_t kSecretWordCapacity = 24;
 
-// Puts every global of the run back to its initial value (tests run many runs in one process).
+// Every global of the run at its initial value; for the run's power-on (app::PowerOnRun).
 void ResetGameState();

@@ -6,6 +6,7 @@
 
 #include "platform/host.h"
 #include "platform/machine.h"
+#include "platform/power_on.h"
 
 bool CheckBreak = true;
 
@@ -185,7 +186,7 @@ char ReadKey() {
 }
 
 void Randomize() {
-  uint32_t hundredths = M().TimeOfDayHundredths();
+  uint32_t hundredths = pc::TimeOfDayHundredths();
   uint32_t hours = hundredths / 360000, minutes = hundredths / 6000 % 60;
   uint32_t seconds = hundredths / 100 % 60, rest = hundredths % 100;
   console.rand_seed = ((hours << 8 | minutes) << 16) | (seconds << 8 | rest);

@@ -43,7 +43,8 @@ std::string NumberText(int32_t value, int width, int capacity);
 [[noreturn]] void HaltAtBreak();
 
 namespace pc {
-// Resets the console library's state (attribute, break flag, random seed) to power-on values.
+// The console library's state (attribute, break flag, random seed) as at program start; for
+// PowerOn.
 void ResetConsole();
 // Ends the program with an input/output failure on file: exit code 1 and a message.
 [[noreturn]] void FailIo(const std::string& what, const std::string& file);

@@ -58,6 +58,6 @@ void GetImage(int x1, int y1, int x2, int y2, uint8_t* bitmap);
 void PutImage(int x, int y, const uint8_t* bitmap, int op);
 
 namespace pc {
-// Puts the library back into its state before InitGraph (tests run many programs in one process).
+// The library's state before InitGraph, as at program start; for PowerOn.
 void ResetGraphics();
 }  // namespace pc

@@ -20,26 +20,9 @@ Key KeyboardBuffer::Pop() {
   return key;
 }
 
-uint32_t Machine::TimeOfDayHundredths() const {
-  constexpr uint64_t kDayHundredths = 24ull * 60 * 60 * 100;
-  return static_cast<uint32_t>((uint64_t{clock_start_s} * 100 + now_ms / 10) % kDayHundredths);
-}
-
 Machine& TheMachine() {
   static Machine machine;
   return machine;
-}
-
-void ResetMachine() {
-  Machine& machine = TheMachine();
-  Host* host = machine.host;
-  std::vector<std::filesystem::path> file_folders = machine.file_folders;
-  uint32_t clock_start_s = machine.clock_start_s;
-  machine = Machine{};
-  machine.host = host;
-  machine.file_folders = file_folders;
-  machine.clock_start_s = clock_start_s;
-  SetVideoMode(VideoMode::kText80);
 }
 
 void SetVideoMode(VideoMode mode) {

@@ -7,9 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <filesystem>
-#include <string>
-#include <vector>
 
 #include "platform/cga.h"
 
@@ -72,23 +69,12 @@ struct Machine {
   KeyboardBuffer keys;
   uint16_t speaker_hz = 0;  // 0: silent
 
-  uint64_t now_ms = 0;                    // the one clock: moved by Delay and by untimed key waits
-  uint32_t clock_start_s = 12 * 60 * 60;  // time of day when the program started
-
-  // Where the game's files are looked for, in order: a file is read from the first folder that
-  // holds one by its name.
-  std::vector<std::filesystem::path> file_folders{"."};
+  uint64_t now_ms = 0;  // the one clock: moved by Delay and by untimed key waits
   Host* host = nullptr;
-
-  // Time of day in hundredths of a second since midnight, as DOS reports it.
-  uint32_t TimeOfDayHundredths() const;
 };
 
 // The single machine the program runs on.
 Machine& TheMachine();
-
-// Puts the machine back into its power-on state (tests run many programs in one process).
-void ResetMachine();
 
 // Switches the video mode as the BIOS does: the display memory of the new mode is cleared.
 void SetVideoMode(VideoMode mode);

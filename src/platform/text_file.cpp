@@ -11,6 +11,7 @@
 #include "platform/crt.h"
 #include "platform/host.h"
 #include "platform/machine.h"
+#include "platform/power_on.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ void TextFile::Assign(std::string name) {
 }
 
 int TextFile::Reset(bool io_checking) {
-  const std::vector<std::filesystem::path>& folders = pc::TheMachine().file_folders;
+  const std::vector<std::filesystem::path>& folders = pc::CurrentRun().file_folders;
   if (path_.empty()) path_ = Locate(folders, name_);
   if (path_.empty()) {
     open_ = false;

@@ -19,5 +19,5 @@ extern std::array<int16_t, kRouteLegs + 1> FlightTrack;
 // aeroplane stand at leg 20's place for the current course.
 void ShowRouteMap();
 
-// Puts FlightTrack back to its start-of-run content: no leg shown.
+// FlightTrack at its start-of-run content, no leg shown; for the run's power-on (app::PowerOnRun).
 void ResetFlightTrack();

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 
+#include "app/power_on.h"
 #include "game/endings.h"
 #include "game/guessing.h"
 #include "game/lexicon.h"
@@ -100,15 +101,13 @@ class Endings : public ::testing::Test {
              std::optional<uint64_t> stop_at_ms = std::nullopt) {
     pc::HeadlessOptions options;
     options.max_time_ms = stop_at_ms;
-    headless_ = std::make_unique<test::Headless>("", options);
-    ResetGameState();
-    pc::ResetGraphics();
+    headless_ = std::make_unique<test::Headless>("", options, pc::RunSettings{{dir_.path()}},
+                                                 app::PowerOnRun);
     InitTextScreen();
     InitMusic();
     InitPictures();
     CurrentLanguage = indonesian ? &IndonesianLanguage : &EnglishLanguage;
     ColorOn = color;
-    pc::TheMachine().file_folders = {dir_.path()};
     dir_.Write(indonesian ? "indo.lex" : "engl.lex", std::string("CAT") + kCrLf);
     int driver = CGA, mode = CGAC2;
     ASSERT_GE(RegisterBGIdriver(CgaDriver), 0);

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "app/power_on.h"
 #include "game/state.h"
 #include "game/totals.h"
 #include "game_run.h"
@@ -96,7 +97,7 @@ class Totals : public ::testing::TestWithParam<TotalsCase> {};
 
 TEST_P(Totals, CountGameKeepsSixteenBitsAndCutsTheTexts) {
   const TotalsCase& param = GetParam();
-  ResetGameState();
+  app::PowerOnRun(nullptr);
   GamesPlayed = param.games_before;
   TotalScore = param.total_before;
   WordPoints = param.points;

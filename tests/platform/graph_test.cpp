@@ -11,6 +11,7 @@
 
 #include "platform/fonts.h"
 #include "platform/machine.h"
+#include "platform/power_on.h"
 
 namespace {
 
@@ -65,14 +66,12 @@ using Expected = std::function<int(int x, int y)>;
 class GraphTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    pc::ResetMachine();
-    pc::ResetGraphics();
+    pc::PowerOn(nullptr);
     ASSERT_GE(RegisterBGIdriver(&CgaDriver), 0);
     int driver = CGA;
     int mode = CGAC2;
     InitGraph(driver, mode, "");
   }
-  void TearDown() override { pc::ResetGraphics(); }
 };
 
 // The layout every direct writer shares, against the numbers of the CGA itself: even lines from 0,
@@ -94,8 +93,7 @@ TEST(CgaLayoutTest, PixelsLieWhereTheCgaKeepsThem) {
 }
 
 TEST(GraphModeTest, InitGraphClearsMemorySetsModeAndDefaults) {
-  pc::ResetMachine();
-  pc::ResetGraphics();
+  pc::PowerOn(nullptr);
   pc::Machine& machine = pc::TheMachine();
   machine.b800.fill(0x5A);
   machine.background = 7;

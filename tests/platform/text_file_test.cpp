@@ -16,7 +16,7 @@ class TextFileTest : public test::MachineTest {
   // Every entry of the file as read in lines of up to capacity characters.
   std::vector<std::string> Entries(std::string_view bytes, std::size_t capacity = 80) {
     dir_.Write("words.lex", bytes);
-    pc_.machine().file_folders = {dir_.path()};
+    pc_.PowerOnWithFolders({dir_.path()});
     TextFile file;
     file.Assign("words.lex");
     EXPECT_EQ(file.Reset(false), 0);
@@ -64,7 +64,7 @@ TEST_F(TextFileTest, ALongLineIsCutToTheCapacityAndTheRestSkipped) {
 
 TEST_F(TextFileTest, ResetReadsFromTheStartAgain) {
   dir_.Write("words.lex", "CAT\r\nDOG\r\n");
-  pc_.machine().file_folders = {dir_.path()};
+  pc_.PowerOnWithFolders({dir_.path()});
   TextFile file;
   file.Assign("words.lex");
   ASSERT_EQ(file.Reset(), 0);
@@ -77,7 +77,7 @@ TEST_F(TextFileTest, ResetReadsFromTheStartAgain) {
 }
 
 TEST_F(TextFileTest, AMissingFileOrAFolderIsReportedWithCheckingOff) {
-  pc_.machine().file_folders = {dir_.path()};
+  pc_.PowerOnWithFolders({dir_.path()});
   std::filesystem::create_directory(std::filesystem::path(dir_.path()) / "folder.lex");
   for (const char* name : {"missing.lex", "folder.lex"}) {
     TextFile file;
@@ -94,7 +94,7 @@ TEST_F(TextFileTest, EachNameComesFromTheFirstFolderThatHoldsIt) {
   dir_.Write("engl.lex", "HERE\r\n");
   installed.Write("engl.lex", "INSTALLED\r\n");
   installed.Write("indo.lex", "SINI\r\n");
-  pc_.machine().file_folders = {dir_.path(), installed.path()};
+  pc_.PowerOnWithFolders({dir_.path(), installed.path()});
   struct Case {
     const char* name;
     const char* first_line;
@@ -120,7 +120,7 @@ TEST_F(TextFileTest, RewindsReadTheFileFoundFirst) {
   test::TempDir installed;
   dir_.Write("engl.lex", "HERE\r\n");
   installed.Write("engl.lex", "INSTALLED\r\n");
-  pc_.machine().file_folders = {dir_.path(), installed.path()};
+  pc_.PowerOnWithFolders({dir_.path(), installed.path()});
   TextFile file;
   file.Assign("engl.lex");
   ASSERT_EQ(file.Reset(false), 0);
@@ -129,7 +129,7 @@ TEST_F(TextFileTest, RewindsReadTheFileFoundFirst) {
 }
 
 TEST_F(TextFileTest, WithCheckingOnAFailureEndsTheProgramNamingTheFile) {
-  pc_.machine().file_folders = {dir_.path()};
+  pc_.PowerOnWithFolders({dir_.path()});
   TextFile file;
   file.Assign("gone.lex");
   try {
@@ -143,7 +143,7 @@ TEST_F(TextFileTest, WithCheckingOnAFailureEndsTheProgramNamingTheFile) {
 
 TEST_F(TextFileTest, AFileThatNeverEndsIsRefusedWhateverTheChecking) {
   std::filesystem::create_symlink("/dev/zero", std::filesystem::path(dir_.path()) / "zero.lex");
-  pc_.machine().file_folders = {dir_.path()};
+  pc_.PowerOnWithFolders({dir_.path()});
   TextFile file;
   file.Assign("zero.lex");
   try {

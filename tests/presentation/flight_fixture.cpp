@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <ostream>
 
+#include "app/power_on.h"
 #include "game/state.h"
 #include "platform/crt.h"
 #include "platform/fonts.h"
@@ -131,14 +132,11 @@ bool GapsUntouched(const Screen& screen) {
 }
 
 FlightTest::FlightTest() {
-  pc::TheMachine().host = nullptr;
-  pc::ResetMachine();
-  pc::ResetConsole();
-  pc::ResetGraphics();
-  ResetGameState();
-  ResetFlightTrack();
-  pc::TheMachine().host = &host_;
-  pc::TheMachine().file_folders = {files_.path()};
+  PowerOnInGraphics();
+}
+
+void FlightTest::PowerOnInGraphics() {
+  app::PowerOnRun(&host_, pc::RunSettings{{files_.path()}});
   int driver = CGA, mode = CGAC2;
   InitGraph(driver, mode, "");
   MapImage.assign(ImageSize(0, 0, 319, 199), 0);

@@ -65,6 +65,8 @@ class FlightTest : public ::testing::Test {
  protected:
   FlightTest();
   ~FlightTest() override;
+  // The whole run's power-on again, then graphics on with a blank map image.
+  void PowerOnInGraphics();
   // Opens a lexicon of these bytes as LexiconFile (in the language's file name).
   void OpenLexicon(std::string_view bytes);
   uint64_t now_ms() const { return pc::TheMachine().now_ms; }

@@ -164,8 +164,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, WarningTest,
 
 TEST_F(RouteMapTest, ExactlySeventyFiveIsOnCourse) {
   for (bool indonesian : {false, true}) {
+    PowerOnInGraphics();
     CurrentLanguage = indonesian ? &IndonesianLanguage : &EnglishLanguage;
-    ResetFlightTrack();
     ShowLeg(1, 75);
     EXPECT_EQ(FlightTrack[1], indonesian ? 159 : 51);
   }

@@ -11,8 +11,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/crt.h"
-
 namespace test {
 
 std::vector<pc::ScriptEvent> Keys(std::string_view script) {
@@ -22,14 +20,16 @@ std::vector<pc::ScriptEvent> Keys(std::string_view script) {
   return events.value_or(std::vector<pc::ScriptEvent>{});
 }
 
-Headless::Headless(std::string_view script, pc::HeadlessOptions options) {
+Headless::Headless(std::string_view script, pc::HeadlessOptions options, pc::RunSettings settings,
+                   PowerOnRoutine power_on) {
   options.keys = Keys(script);
   options.keep_speaker_changes = true;
   host_ = std::make_unique<pc::HeadlessHost>(std::move(options));
-  pc::TheMachine().host = nullptr;
-  pc::ResetMachine();
-  pc::ResetConsole();
-  pc::TheMachine().host = host_.get();
+  power_on(host_.get(), settings);
+}
+
+void Headless::PowerOnWithFolders(std::vector<std::filesystem::path> folders) {
+  pc::PowerOn(host_.get(), pc::RunSettings{std::move(folders)});
 }
 
 Headless::~Headless() {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,17 +14,25 @@
 
 #include "platform/hosts/headless.h"
 #include "platform/machine.h"
+#include "platform/power_on.h"
 
 namespace test {
 
 // Parses a key script; a bad script fails the test.
 std::vector<pc::ScriptEvent> Keys(std::string_view script);
 
-// A power-on machine driven by a headless host. Installs itself on construction.
+// The power-on a fixture begins with: the PC's alone, or the whole run's (app::PowerOnRun), for the
+// tests that reach the game's state.
+using PowerOnRoutine = void (*)(pc::Host*, const pc::RunSettings&);
+
+// A power-on machine driven by a headless host. Powers on with itself plugged in on construction.
 class Headless {
  public:
-  explicit Headless(std::string_view script = "", pc::HeadlessOptions options = {});
+  explicit Headless(std::string_view script = "", pc::HeadlessOptions options = {},
+                    pc::RunSettings settings = {}, PowerOnRoutine power_on = pc::PowerOn);
   ~Headless();
+  // Powers the PC on again, its files looked for in folders.
+  void PowerOnWithFolders(std::vector<std::filesystem::path> folders);
   pc::Machine& machine() { return pc::TheMachine(); }
   pc::HeadlessHost& host() { return *host_; }
   const std::vector<std::string>& SpeakerLog() const { return host_->SpeakerLog(); }

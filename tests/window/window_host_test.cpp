@@ -16,6 +16,7 @@
 
 #include "platform/hosts/window.h"
 #include "platform/machine.h"
+#include "platform/power_on.h"
 #include "support/test_support.h"
 #include "window/xvfb.h"
 
@@ -33,13 +34,12 @@ class WindowHostTest : public ::testing::Test {
     setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
     // Screenshots land in the current folder.
     ASSERT_EQ(chdir(folder_.path().c_str()), 0);
-    pc::ResetMachine();
     pc::WindowOptions options;
     options.scale = 1;
     std::string error;
     host_ = pc::MakeWindowHost(options, error);
     ASSERT_TRUE(host_) << error;
-    pc::TheMachine().host = host_.get();
+    pc::PowerOn(host_.get());
     host_->Poll(pc::TheMachine());  // the window is up and shown
     ASSERT_TRUE(window_test::Xdotool("search --sync --onlyvisible --name Zirkopan"));
   }
