@@ -1,0 +1,31 @@
+#!/bin/bash
+# Time from starting the window program to its first frame, with a sound device that opens at
+# once (SDL's dummy and disk drivers) and with none (SDL looks for PulseAudio, PipeWire, ALSA... and
+# finds nothing, as on a machine without sound). Starts its own Xvfb; needs the bench build:
+#   cmake -S . -B build-bench -DZIRKOPAN_BENCH=ON -DZIRKOPAN_TESTS=OFF -DCMAKE_BUILD_TYPE=Release
+#   cmake --build build-bench --target zirkopan window_first_frame
+#   bench/window_first_frame.sh [BINARY] [RUNS] [extra zirkopan options...]
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")/.." && pwd)
+binary=$(realpath "${1:-build-bench/src/app/zirkopan}")
+runs=${2:-25}
+shift $(($# > 2 ? 2 : $#)) || true
+probe=${PROBE:-$here/build-bench/bench/window_first_frame}
+data_dir=${ZIRKOPAN_DATA:-$here/data}
+
+# Xvfb picks a free display number and writes it to fd 3 once it accepts clients.
+exec 3< <(Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>&1 >/dev/null 2>&1 & echo "pid $!")
+xvfb="" number=""
+for _ in 1 2; do
+  read -r -t 10 line <&3 || { echo "Xvfb did not start" >&2; exit 1; }
+  case $line in pid\ *) xvfb=${line#pid } ;; *) number=$line ;; esac
+done
+trap 'kill "$xvfb" 2>/dev/null || true' EXIT
+
+for driver in dummy disk none; do
+  echo "== SDL_AUDIODRIVER=${driver/none/(unset), no sound device}"
+  settings=(env -u SDL_AUDIODRIVER DISPLAY=":$number" SDL_DISKAUDIOFILE=/dev/null)
+  [[ $driver != none ]] && settings+=(SDL_AUDIODRIVER="$driver")
+  "${settings[@]}" "$probe" "$binary" "$runs" --data-dir "$data_dir" "$@"
+done
