@@ -19,8 +19,8 @@ namespace pc {
 struct TerminalOptions {
   int in_fd = 0;   // the keys
   int out_fd = 1;  // the screen
-  // A key script, played on the virtual clock as the headless host does; when it is used up the
-  // keyboard takes over on the wall clock.
+  // A key script, played on the virtual clock as the headless host does; once its last keys are
+  // in, the keyboard takes over on the wall clock.
   std::vector<ScriptEvent> keys;
   std::optional<uint64_t> max_time_ms;  // end there with exit code 124
   // The sound card, when the game runs on the player's own machine: the speaker takes freq_hz

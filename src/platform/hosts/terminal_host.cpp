@@ -1,6 +1,7 @@
-// The terminal host. Wall time follows the machine's clock from an origin as in the window, so
-// every Delay ends at its own deadline; between deadlines the host sleeps in poll on the terminal
-// and a pipe its signal handlers wake. A key script, when given, plays first on the virtual clock.
+// The terminal host. Wall time follows the machine's clock through the wall pacer as in the
+// window, so every Delay ends at its own deadline; between deadlines the host sleeps in poll on the
+// terminal and a pipe its signal handlers wake. A key script, when given, plays first on the
+// virtual clock.
 #include <signal.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include "platform/hosts/terminal_query.h"
 #include "platform/hosts/terminal_tty.h"
 #include "platform/machine.h"
+#include "platform/wall_pacer.h"
 
 namespace pc {
 namespace {
@@ -25,11 +27,18 @@ using std::chrono::milliseconds;
 constexpr std::chrono::microseconds kMinPresentInterval{1'000'000 / 70};
 // How long the terminal may take to answer what it can show.
 constexpr milliseconds kQuestionPatience{1000};
-// How far behind the wall clock a speaker change may be stamped, as in the window.
-constexpr milliseconds kMostBehind{2};
-
 milliseconds Until(Clock::time_point when) {
   return std::chrono::ceil<milliseconds>(when - Clock::now());
+}
+
+int64_t NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
+      .count();
+}
+
+Clock::time_point ClockAt(int64_t wall_ns) {
+  return Clock::time_point(
+      std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(wall_ns)));
 }
 
 class TerminalHost : public Host {
@@ -62,22 +71,28 @@ class TerminalHost : public Host {
       machine.now_ms = std::max(machine.now_ms, deadline_ms);
       TakeInput(machine, milliseconds{0});
       Refresh(machine, false);
+      LeaveUsedUpScript(machine);
       return;
     }
-    StartClock(machine);
-    Clock::time_point deadline = WallTime(deadline_ms);
+    pacer_.Start(machine.now_ms, NowNs());
     TakeInput(machine, milliseconds{0});
     for (;;) {
       Refresh(machine, false);
+      // Asked anew each time: a wait for a larger terminal moves the deadline on.
+      Clock::time_point deadline = ClockAt(pacer_.Deadline(deadline_ms, NowNs()));
       if (Clock::now() >= deadline) break;
       Clock::time_point wake = std::min(deadline, NextWake().value_or(deadline));
       TakeInput(machine, Until(wake));
     }
+    pacer_.Reached(deadline_ms, NowNs());
     machine.now_ms = std::max(machine.now_ms, deadline_ms);
   }
 
   void Poll(Machine& machine) override {
-    if (scripted_) DeliverScriptUpTo(machine, machine.now_ms);
+    if (scripted_) {
+      DeliverScriptUpTo(machine, machine.now_ms);
+      LeaveUsedUpScript(machine);
+    }
     TakeInput(machine, milliseconds{0});
     Refresh(machine, false);
   }
@@ -89,12 +104,10 @@ class TerminalHost : public Host {
         AdvanceTo(machine, std::max(machine.now_ms, options_.keys[next_event_].time_ms));
       }
       if (!machine.keys.Empty()) return;
-      // The script is used up: the player goes on from here, on the wall clock.
-      scripted_ = false;
-      clock_started_ = false;
+      LeaveUsedUpScript(machine);
     }
-    StartClock(machine);
-    Clock::time_point started = Clock::now();
+    const int64_t started_ns = NowNs();
+    pacer_.Start(machine.now_ms, started_ns);
     TakeInput(machine, milliseconds{0});
     while (machine.keys.Empty()) {
       Refresh(machine, false);
@@ -102,18 +115,13 @@ class TerminalHost : public Host {
       TakeInput(machine, wake ? std::optional(Until(*wake)) : std::nullopt);
     }
     // The machine lived through the wait too; the deadlines after it count from now.
-    Clock::time_point now = Clock::now();
-    machine.now_ms +=
-        static_cast<uint64_t>(std::chrono::duration_cast<milliseconds>(now - started).count());
-    origin_wall_ = now;
-    origin_machine_ms_ = machine.now_ms;
+    machine.now_ms += pacer_.UntimedWaitEnded(machine.now_ms, started_ns, NowNs());
   }
 
   void SpeakerChanged(Machine& machine) override {
     if (scripted_ || !options_.tones) return;
-    StartClock(machine);
-    options_.tones(std::max(WallTime(machine.now_ms), Clock::now() - kMostBehind),
-                   machine.speaker_hz);
+    pacer_.Start(machine.now_ms, NowNs());
+    options_.tones(ClockAt(pacer_.SoundAt(machine.now_ms, NowNs())), machine.speaker_hz);
   }
 
   bool RingBell(Machine& /*machine*/) override {
@@ -146,23 +154,18 @@ class TerminalHost : public Host {
                               " ms of virtual time"};
   }
 
+  // Once the script's last keys are in, the player goes on from here, on the wall clock.
+  void LeaveUsedUpScript(const Machine& machine) {
+    if (!scripted_ || next_event_ < options_.keys.size()) return;
+    scripted_ = false;
+    pacer_.Restart(machine.now_ms, NowNs());
+  }
+
   void DeliverScriptUpTo(Machine& machine, uint64_t time_ms) {
     while (next_event_ < options_.keys.size() && options_.keys[next_event_].time_ms <= time_ms) {
       for (const Key& key : options_.keys[next_event_].keys) machine.keys.Push(key);
       ++next_event_;
     }
-  }
-
-  void StartClock(const Machine& machine) {
-    if (clock_started_) return;
-    clock_started_ = true;
-    origin_wall_ = Clock::now();
-    origin_machine_ms_ = machine.now_ms;
-  }
-
-  Clock::time_point WallTime(uint64_t machine_ms) const {
-    return origin_wall_ + milliseconds(static_cast<int64_t>(machine_ms) -
-                                       static_cast<int64_t>(origin_machine_ms_));
   }
 
   // The next moment the host has something to do by itself: a deferred frame, the end of the
@@ -221,7 +224,6 @@ class TerminalHost : public Host {
 
   // The game stands still while the terminal is too small; its clock does not run meanwhile.
   void WaitForRoom(Machine& machine) {
-    Clock::time_point started = Clock::now();
     waiting_for_room_ = true;
     while (display_.TooSmall()) {
       TakeInput(machine, std::nullopt);
@@ -229,7 +231,7 @@ class TerminalHost : public Host {
     }
     waiting_for_room_ = false;
     Send(display_.Update(machine));
-    origin_wall_ += Clock::now() - started;
+    pacer_.Restart(machine.now_ms, NowNs());
   }
 
   void Send(const std::string& bytes) {
@@ -247,9 +249,7 @@ class TerminalHost : public Host {
   TerminalOptions options_;
   std::size_t next_event_ = 0;
   bool scripted_ = false;
-  bool clock_started_ = false;
-  Clock::time_point origin_wall_{};
-  uint64_t origin_machine_ms_ = 0;
+  WallPacer pacer_;
   Clock::time_point last_present_{};
   bool deferred_ = false;
   std::optional<Clock::time_point> escape_expires_;

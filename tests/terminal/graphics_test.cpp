@@ -1,0 +1,124 @@
+// Graphics mode as a terminal receives it: the program runs in a pseudo-terminal that answers
+// its questions as a sixel or a kitty terminal would, and the images it writes, decoded by
+// Debian's sixel2png or by the kitty protocol's own rules, show the headless host's screenshot of
+// the same moment, pixel for pixel at the centre of each scaled CGA pixel.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+#include "terminal/pty_session.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using terminal_test::Answers;
+using terminal_test::PtySession;
+using terminal_test::RgbImage;
+
+// From the title to the board, where the word's timer runs; the last key, a digit the board
+// passes over, comes when the board stands, and from there on the terminal plays on the wall
+// clock.
+constexpr char kToTheBoard[] = "@0 <SPACE>1NN<SPACE>\n@21000 1\n";
+constexpr uint64_t kLastKeyMs = 21000;
+
+int Channel(uint32_t rgb, int shift) {
+  return static_cast<int>((rgb >> shift) & 0xFF);
+}
+
+// Whether image shows frame scaled: the centre of each frame pixel's place in the image has the
+// frame pixel's colour, within tolerance per channel.
+bool Shows(const RgbImage& image, const RgbImage& frame, int tolerance) {
+  if (image.width < frame.width || image.height < frame.height) return false;
+  for (int y = 0; y < frame.height; ++y) {
+    for (int x = 0; x < frame.width; ++x) {
+      int ix = static_cast<int>((x + 0.5) * image.width / frame.width);
+      int iy = static_cast<int>((y + 0.5) * image.height / frame.height);
+      uint32_t a = image.pixels[static_cast<std::size_t>(iy * image.width + ix)];
+      uint32_t b = frame.pixels[static_cast<std::size_t>(y * frame.width + x)];
+      for (int shift : {16, 8, 0}) {
+        if (std::abs(Channel(a, shift) - Channel(b, shift)) > tolerance) return false;
+      }
+    }
+  }
+  return true;
+}
+
+// The headless host's screenshots of the board every 25 ms from the last key on.
+std::vector<RgbImage> HeadlessFrames(const std::string& play, const std::string& script) {
+  test::TempDir work;
+  std::string options = "--headless --clock-start 12:00:00 --max-time 26000 --keys " +
+                        test::ShellQuoted(work.Write("keys", script));
+  std::vector<std::string> files;
+  for (uint64_t ms = kLastKeyMs; ms <= kLastKeyMs + 4000; ms += 25) {
+    files.push_back(work.path() + "/" + std::to_string(ms) + ".png");
+    options += " --screenshot " + std::to_string(ms) + ":" + test::ShellQuoted(files.back());
+  }
+  std::string output;
+  test::RunBinary(play, "", options, output);
+  std::vector<RgbImage> frames;
+  for (const std::string& file : files) {
+    RgbImage frame;
+    if (terminal_test::ReadPngFile(file, frame)) frames.push_back(frame);
+  }
+  EXPECT_EQ(frames.size(), files.size()) << output;
+  return frames;
+}
+
+struct Protocol {
+  const char* name;
+  Answers answers;
+  int tolerance;  // sixel colours are percentages
+};
+
+void PrintTo(const Protocol& protocol, std::ostream* out) {
+  *out << protocol.name;
+}
+
+class TerminalImages : public ::testing::TestWithParam<Protocol> {};
+
+TEST_P(TerminalImages, ShowTheHeadlessScreenshotOfTheSameMoment) {
+  const Protocol& protocol = GetParam();
+  test::TempDir play, work;
+  play.Write("engl.lex", "CAT\r\n");
+  const std::string script = work.Write("keys", kToTheBoard);
+  std::vector<RgbImage> frames = HeadlessFrames(play.path(), kToTheBoard);
+  ASSERT_FALSE(frames.empty());
+
+  PtySession terminal(play.path(), {"--terminal", "--clock-start", "12:00:00", "--keys", script},
+                      {.answers = protocol.answers});
+  terminal.ReadFor(3s);
+  terminal.Signal(SIGTERM);
+  EXPECT_EQ(terminal.Wait(5s), 128 + SIGTERM) << test::ReadFile(play.path() + "/err");
+
+  std::vector<RgbImage> images;
+  if (protocol.answers == Answers::kSixel) {
+    for (const std::string& sixel : terminal_test::SixelImages(terminal.output())) {
+      RgbImage image;
+      ASSERT_TRUE(terminal_test::DecodeSixel(sixel, work.path(), image));
+      images.push_back(image);
+    }
+  } else {
+    images = terminal_test::KittyImages(terminal.output());
+  }
+  ASSERT_FALSE(images.empty()) << "no image in " << terminal.output().size() << " bytes";
+  // The board on the wall clock: the last image is some moment of the headless run.
+  const RgbImage& last = images.back();
+  bool found = false;
+  for (const RgbImage& frame : frames) found = found || Shows(last, frame, protocol.tolerance);
+  EXPECT_TRUE(found) << images.size() << " images, the last " << last.width << "x" << last.height;
+  // 4:3 at whole-number factors where they come near it: 8x16 cells give 640x384 pixels above
+  // the last row, where 2x2 is 640x400, too tall, and 1x1 too small for 4:3 at any size.
+  EXPECT_NEAR(1.0 * last.width / last.height, 4.0 / 3.0, 0.01);
+  EXPECT_TRUE(terminal_test::SameSettings(terminal.SettingsNow(), terminal.settings_before()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Protocols, TerminalImages,
+                         ::testing::Values(Protocol{"Sixel", Answers::kSixel, 3},
+                                           Protocol{"Kitty", Answers::kKitty, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,317 @@
+// The pseudo-terminal the tests play: the program gets the slave side as its controlling
+// terminal, in a session of its own, so that closing the master side hangs it up as a lost SSH
+// connection would.
+#include "terminal/pty_session.h"
+
+#include <fcntl.h>
+#include <png.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <thread>
+
+#include "support/test_support.h"
+
+namespace terminal_test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string AnswerOf(Answers answers) {
+  switch (answers) {
+    case Answers::kSixel:
+      return "\x1b[?62;4;22c";
+    case Answers::kKitty:
+      return "\x1b_Gi=31;OK\x1b\\\x1b[?62;22c";
+    case Answers::kNeither:
+      break;
+  }
+  return "\x1b[?62;22c";
+}
+
+winsize WindowSize(const PtyOptions& options) {
+  winsize size{};
+  size.ws_col = static_cast<unsigned short>(options.columns);
+  size.ws_row = static_cast<unsigned short>(options.rows);
+  size.ws_xpixel = static_cast<unsigned short>(options.columns * options.cell_width_px);
+  size.ws_ypixel = static_cast<unsigned short>(options.rows * options.cell_height_px);
+  return size;
+}
+
+[[noreturn]] void StartChild(const std::string& folder, const std::vector<std::string>& arguments,
+                             int slave, int out) {
+  setsid();
+  ioctl(slave, TIOCSCTTY, 0);
+  int err = open((folder + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  dup2(slave, STDIN_FILENO);
+  dup2(out, STDOUT_FILENO);
+  dup2(err, STDERR_FILENO);
+  if (chdir(folder.c_str()) != 0) _exit(126);
+  // No display, so that the terminal is also the host chosen by default; no sound card.
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::vector<char*> argv;
+  std::string binary = ZIRKOPAN_BINARY;
+  argv.push_back(binary.data());
+  std::vector<std::string> copies = arguments;
+  for (std::string& argument : copies) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  execv(binary.c_str(), argv.data());
+  _exit(127);
+}
+
+std::vector<uint8_t> Base64Decoded(std::string_view text) {
+  auto value = [](char c) -> int {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+  };
+  std::vector<uint8_t> out;
+  uint32_t bits = 0;
+  int count = 0;
+  for (char c : text) {
+    int v = value(c);
+    if (v < 0) continue;
+    bits = bits << 6 | static_cast<uint32_t>(v);
+    count += 6;
+    if (count >= 8) {
+      count -= 8;
+      out.push_back(static_cast<uint8_t>(bits >> count));
+    }
+  }
+  return out;
+}
+
+int KeyValue(std::string_view keys, std::string_view name) {
+  std::string key = std::string(name) + "=";
+  for (std::size_t at = 0; at < keys.size();) {
+    std::size_t end = keys.find(',', at);
+    if (end == std::string_view::npos) end = keys.size();
+    std::string_view part = keys.substr(at, end - at);
+    if (part.substr(0, key.size()) == key)
+      return std::atoi(std::string(part.substr(key.size())).c_str());
+    at = end + 1;
+  }
+  return -1;
+}
+
+bool HasKey(std::string_view keys, std::string_view pair) {
+  for (std::size_t at = 0; at < keys.size();) {
+    std::size_t end = keys.find(',', at);
+    if (end == std::string_view::npos) end = keys.size();
+    if (keys.substr(at, end - at) == pair) return true;
+    at = end + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+PtySession::PtySession(const std::string& folder, const std::vector<std::string>& arguments,
+                       PtyOptions options)
+    : options_(options) {
+  winsize size = WindowSize(options);
+  if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) {
+    ADD_FAILURE() << "openpty: " << std::strerror(errno);
+    return;
+  }
+  fcntl(master_, F_SETFD, FD_CLOEXEC);
+  fcntl(slave_, F_SETFD, FD_CLOEXEC);
+  tcgetattr(slave_, &before_);
+  int out = slave_;
+  int pipe_ends[2] = {-1, -1};
+  if (options.output_to_unread_pipe) {
+    if (pipe2(pipe_ends, O_CLOEXEC) != 0) ADD_FAILURE() << "pipe";
+    fcntl(pipe_ends[1], F_SETPIPE_SZ, 4096);
+    out = pipe_ends[1];
+    pipe_reader_ = pipe_ends[0];
+  }
+  pid_ = fork();
+  if (pid_ == 0) StartChild(folder, arguments, slave_, out);
+  if (pipe_ends[1] >= 0) close(pipe_ends[1]);
+}
+
+PtySession::~PtySession() {
+  if (pid_ > 0 && status_ < 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  for (int fd : {master_, slave_, pipe_reader_}) {
+    if (fd >= 0) close(fd);
+  }
+}
+
+void PtySession::Answer() {
+  if (answered_ || output_.find("\x1b[c") == std::string::npos) return;
+  answered_ = true;
+  Type(AnswerOf(options_.answers));
+}
+
+bool PtySession::ReadUntil(const std::function<bool(const std::string&)>& done,
+                           std::chrono::milliseconds timeout) {
+  const auto give_up = Clock::now() + timeout;
+  for (;;) {
+    if (done(output_)) return true;
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(give_up - Clock::now());
+    if (left.count() <= 0 || master_ < 0) return false;
+    pollfd fd{master_, POLLIN, 0};
+    if (poll(&fd, 1, static_cast<int>(left.count())) <= 0) continue;
+    char bytes[65536];
+    ssize_t count = read(master_, bytes, sizeof bytes);
+    if (count <= 0) {
+      // Nothing more will come: the program has let go of the terminal.
+      std::this_thread::sleep_for(std::chrono::milliseconds{10});
+      continue;
+    }
+    output_.append(bytes, static_cast<std::size_t>(count));
+    Answer();
+  }
+}
+
+void PtySession::ReadFor(std::chrono::milliseconds time) {
+  ReadUntil([](const std::string&) { return false; }, time);
+}
+
+void PtySession::Type(std::string_view bytes) {
+  while (!bytes.empty() && master_ >= 0) {
+    ssize_t written = write(master_, bytes.data(), bytes.size());
+    if (written <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+void PtySession::Resize(int columns, int rows) {
+  options_.columns = columns;
+  options_.rows = rows;
+  winsize size = WindowSize(options_);
+  ioctl(master_, TIOCSWINSZ, &size);  // the kernel tells the program with SIGWINCH
+}
+
+void PtySession::HangUp() {
+  close(master_);
+  master_ = -1;
+}
+
+void PtySession::Signal(int signal) {
+  if (pid_ > 0 && status_ < 0) kill(pid_, signal);
+}
+
+int PtySession::Wait(std::chrono::milliseconds timeout) {
+  const auto give_up = Clock::now() + timeout;
+  while (status_ < 0) {
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      break;
+    }
+    if (Clock::now() >= give_up) return -1;
+    // The program may be writing its last screen: keep reading, as a terminal does.
+    ReadFor(std::chrono::milliseconds{10});
+  }
+  return status_;
+}
+
+termios PtySession::SettingsNow() const {
+  termios now{};
+  tcgetattr(slave_, &now);
+  return now;
+}
+
+bool SameSettings(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+std::vector<std::string> SixelImages(std::string_view output) {
+  std::vector<std::string> images;
+  for (std::size_t at = output.find("\x1bP"); at != std::string_view::npos;
+       at = output.find("\x1bP", at + 2)) {
+    std::size_t end = output.find("\x1b\\", at);
+    if (end == std::string_view::npos) break;
+    images.emplace_back(output.substr(at, end + 2 - at));
+  }
+  return images;
+}
+
+std::vector<RgbImage> KittyImages(std::string_view output) {
+  std::vector<RgbImage> images;
+  RgbImage image;
+  bool compressed = false;
+  std::string payload;
+  for (std::size_t at = output.find("\x1b_G"); at != std::string_view::npos;
+       at = output.find("\x1b_G", at + 3)) {
+    std::size_t end = output.find("\x1b\\", at);
+    if (end == std::string_view::npos) break;
+    std::string_view command = output.substr(at + 3, end - at - 3);
+    std::size_t semicolon = command.find(';');
+    std::string_view keys = command.substr(0, semicolon);
+    std::string_view data =
+        semicolon == std::string_view::npos ? std::string_view{} : command.substr(semicolon + 1);
+    if (HasKey(keys, "a=T")) {
+      image = RgbImage{KeyValue(keys, "s"), KeyValue(keys, "v"), {}};
+      compressed = HasKey(keys, "o=z");
+      payload.clear();
+      if (!HasKey(keys, "f=24")) continue;
+    } else if (image.width <= 0 || HasKey(keys, "a=q") || HasKey(keys, "a=d")) {
+      continue;
+    }
+    payload.append(data);
+    if (KeyValue(keys, "m") == 1) continue;
+    std::vector<uint8_t> bytes = Base64Decoded(payload);
+    std::vector<uint8_t> rgb(static_cast<std::size_t>(image.width * image.height * 3));
+    if (compressed) {
+      uLongf size = static_cast<uLongf>(rgb.size());
+      if (uncompress(rgb.data(), &size, bytes.data(), static_cast<uLong>(bytes.size())) != Z_OK ||
+          size != rgb.size()) {
+        continue;
+      }
+    } else if (bytes.size() == rgb.size()) {
+      rgb = bytes;
+    } else {
+      continue;
+    }
+    for (std::size_t i = 0; i < rgb.size(); i += 3) {
+      image.pixels.push_back(uint32_t{rgb[i]} << 16 | uint32_t{rgb[i + 1]} << 8 | rgb[i + 2]);
+    }
+    images.push_back(image);
+    image = {};
+  }
+  return images;
+}
+
+bool ReadPngFile(const std::string& path, RgbImage& image) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
+  png.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(png));
+  if (!png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr)) return false;
+  image = RgbImage{static_cast<int>(png.width), static_cast<int>(png.height), {}};
+  for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
+    image.pixels.push_back(uint32_t{rgb[i]} << 16 | uint32_t{rgb[i + 1]} << 8 | rgb[i + 2]);
+  }
+  return true;
+}
+
+bool DecodeSixel(const std::string& sixel, const std::string& work_folder, RgbImage& image) {
+  const std::string in = work_folder + "/image.six", out = work_folder + "/image.png";
+  std::ofstream(in, std::ios::binary) << sixel;
+  std::remove(out.c_str());
+  std::string command =
+      "sixel2png -i " + test::ShellQuoted(in) + " -o " + test::ShellQuoted(out) + " 2>&1";
+  return std::system(command.c_str()) == 0 && ReadPngFile(out, image);
+}
+
+}  // namespace terminal_test
