@@ -25,6 +25,9 @@ HeadlessHost::HeadlessHost(HeadlessOptions options)
     : options_(std::move(options)), captured_(options_.captures.size(), false) {
   if (!options_.speaker_log_path.empty()) {
     speaker_log_file_ = std::make_unique<OutputFile>(options_.speaker_log_path);
+    // Room for the buffer and the line that fills it, taken once: a long run's buffer never
+    // grows past it, nor is copied while it grows.
+    speaker_log_buffer_.reserve(kSpeakerLogBufferBytes + 64);
   }
   if (!options_.wav_path.empty()) {
     wav_ = std::make_unique<WavRecorder>(options_.wav_path, kWavRateHz, kDefaultVolumePercent);

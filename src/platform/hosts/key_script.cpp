@@ -79,7 +79,9 @@ std::optional<std::vector<Key>> ParseKeys(std::string_view text, std::string& er
 }  // namespace
 
 std::optional<std::vector<ScriptEvent>> ParseKeyScript(std::string_view text, std::string& error) {
+  // An event a line at most: the list is made once, never copied while it grows.
   std::vector<ScriptEvent> events;
+  events.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   uint64_t previous_ms = 0;
   int line_number = 0;
   while (!text.empty()) {
