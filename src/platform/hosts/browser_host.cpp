@@ -1,7 +1,8 @@
-// The browser host. Wall time follows the machine's clock from an origin, so every Delay ends at
-// its own deadline and long sequences keep their length; between deadlines control goes back to
-// the browser. A hidden tab holds the clock; a test driver may run the machine on a virtual clock
-// and hold it at a machine time, so that the page can be compared with the headless host.
+// The browser host. Wall time follows the machine's clock through the wall pacer, so every Delay
+// ends at its own deadline and long sequences keep their length; between deadlines control goes
+// back to the browser. A hidden tab holds the clock; a test driver may run the machine on a
+// virtual clock and hold it at a machine time, so that the page can be compared with the headless
+// host.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "platform/hosts/browser_page.h"
 #include "platform/machine.h"
 #include "platform/speaker_wave.h"
+#include "platform/wall_pacer.h"
 
 namespace pc {
 namespace {
@@ -22,11 +24,16 @@ namespace {
 // The PC's blinking at its 70 Hz refresh: text blinks every 16 frames, the cursor every 8.
 constexpr double kTextBlinkHalfPeriodMs = 16000.0 / 70;
 constexpr double kCursorBlinkHalfPeriodMs = 8000.0 / 70;
-// How far behind the wall clock a speaker change may be stamped, and how far ahead every change
-// is scheduled: a wait that ends a few milliseconds late still keeps the tones' lengths exact.
-constexpr double kMostBehindMs = 2;
+// How far ahead every speaker change is scheduled: a wait that ends a few milliseconds late still
+// keeps the tones' lengths exact.
 constexpr double kSoundLeadMs = 15;
+constexpr double kNsPerMs = 1e6;
 constexpr int kVirtualClock = 1;
+
+// The page's monotonic clock in the pacer's nanoseconds.
+int64_t NowNs() {
+  return static_cast<int64_t>(std::llround(zk_page_now_ms() * kNsPerMs));
+}
 
 bool TextBlinks(const Machine& machine) {
   if (machine.mode != VideoMode::kText80) return false;
@@ -57,13 +64,16 @@ class PageHost : public BrowserHost {
       HoldBefore(machine, deadline_ms);
       if (zk_page_clock_mode() == kVirtualClock) break;
       if (zk_page_hidden()) {
-        PauseWhileHidden();
+        PauseWhileHidden(machine);
         continue;
       }
       double now_ms = zk_page_now_ms();
       Refresh(machine, now_ms, false);
-      double due_ms = WallTime(deadline_ms);
-      if (now_ms >= due_ms) break;
+      double due_ms = static_cast<double>(pacer_.Deadline(deadline_ms, NowNs())) / kNsPerMs;
+      if (now_ms >= due_ms) {
+        pacer_.Reached(deadline_ms, NowNs());
+        break;
+      }
       zk_page_wait(std::min(due_ms, NextWake(machine, now_ms)) - now_ms);
     }
     if (deadline_ms > machine.now_ms) machine.now_ms = deadline_ms;
@@ -74,7 +84,7 @@ class PageHost : public BrowserHost {
 
   void WaitForKey(Machine& machine) override {
     StartClock(machine);
-    double started_ms = zk_page_now_ms();
+    int64_t started_ns = NowNs();
     while (machine.keys.Empty()) {
       if (zk_page_clock_mode() == kVirtualClock) {
         // The keys the test driver types now belong to the time it holds the machine at.
@@ -83,7 +93,7 @@ class PageHost : public BrowserHost {
         if (!machine.keys.Empty() && stop_ms > machine.now_ms) {
           machine.now_ms = static_cast<uint64_t>(stop_ms);
         }
-        started_ms = zk_page_now_ms();
+        started_ns = NowNs();
         continue;
       }
       double now_ms = zk_page_now_ms();
@@ -93,16 +103,15 @@ class PageHost : public BrowserHost {
     }
     if (zk_page_clock_mode() == kVirtualClock) return;
     // The machine lived through the wait too; the deadlines after it count from now.
-    double now_ms = zk_page_now_ms();
-    machine.now_ms += static_cast<uint64_t>(std::max(0.0, now_ms - started_ms));
-    TakeOrigin(machine, now_ms);
+    machine.now_ms += pacer_.UntimedWaitEnded(machine.now_ms, started_ns, NowNs());
   }
 
   void SpeakerChanged(Machine& machine) override {
     StartClock(machine);
     double at_ms = -1;  // on the virtual clock the speaker is only logged
     if (zk_page_clock_mode() != kVirtualClock) {
-      at_ms = std::max(WallTime(machine.now_ms), zk_page_now_ms() - kMostBehindMs) + kSoundLeadMs;
+      at_ms =
+          static_cast<double>(pacer_.SoundAt(machine.now_ms, NowNs())) / kNsPerMs + kSoundLeadMs;
     }
     zk_page_speaker(static_cast<double>(machine.now_ms), machine.speaker_hz,
                     SpeakerToneHz(machine.speaker_hz), at_ms);
@@ -121,24 +130,11 @@ class PageHost : public BrowserHost {
       double wake_ms = NextWake(machine, now_ms);
       zk_page_wait(std::isinf(wake_ms) ? -1 : wake_ms - now_ms);
     }
-    clock_started_ = false;  // the next run's clock starts from its own first wait
+    pacer_ = WallPacer{};  // the next run's clock starts from its own first wait
   }
 
  private:
-  void StartClock(const Machine& machine) {
-    if (clock_started_) return;
-    clock_started_ = true;
-    TakeOrigin(machine, zk_page_now_ms());
-  }
-
-  void TakeOrigin(const Machine& machine, double wall_ms) {
-    origin_wall_ms_ = wall_ms;
-    origin_machine_ms_ = machine.now_ms;
-  }
-
-  double WallTime(uint64_t machine_ms) const {
-    return origin_wall_ms_ + (static_cast<double>(machine_ms) - origin_machine_ms_);
-  }
+  void StartClock(const Machine& machine) { pacer_.Start(machine.now_ms, NowNs()); }
 
   // The test driver holds the machine before its clock passes the stop time, showing the screen
   // as the headless host's capture of that time shows it.
@@ -153,14 +149,14 @@ class PageHost : public BrowserHost {
   void Hold(Machine& machine, bool waiting_for_key) {
     Refresh(machine, zk_page_now_ms(), true);
     zk_page_hold(static_cast<double>(machine.now_ms), waiting_for_key);
-    TakeOrigin(machine, zk_page_now_ms());
+    pacer_.Restart(machine.now_ms, NowNs());
   }
 
-  // The clock stands still while the tab is hidden: the origin moves on by the time it was.
-  void PauseWhileHidden() {
-    double hidden_ms = zk_page_now_ms();
+  // The clock stands still while the tab is hidden: on return it is taken up to now, so the wait
+  // under way starts again and nothing races to catch up.
+  void PauseWhileHidden(const Machine& machine) {
     while (zk_page_hidden()) zk_page_wait(-1);
-    origin_wall_ms_ += zk_page_now_ms() - hidden_ms;
+    pacer_.Restart(machine.now_ms, NowNs());
   }
 
   // The next blink phase that shows on the screen; infinity when nothing blinks.
@@ -196,9 +192,7 @@ class PageHost : public BrowserHost {
     }
   }
 
-  bool clock_started_ = false;
-  double origin_wall_ms_ = 0;
-  uint64_t origin_machine_ms_ = 0;
+  WallPacer pacer_;
   Frame frame_;
   FrameCache cache_;
   std::vector<uint8_t> rgba_;
