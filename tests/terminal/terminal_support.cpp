@@ -117,10 +117,11 @@ std::string Differences(const Screen& shown, const Screen& expected) {
 }
 
 std::vector<Screen> HeadlessScreens(const std::string& play_folder, const std::string& script,
-                                    const std::vector<std::string>& times) {
+                                    const std::vector<std::string>& times, uint64_t max_time_ms) {
   test::TempDir work;
   // The time limit ends runs whose last key leads to a question that polls for keys forever.
-  std::string options = "--headless --clock-start 12:00:00 --max-time 200000 --keys " +
+  std::string options = "--headless --clock-start 12:00:00 --max-time " +
+                        std::to_string(max_time_ms) + " --keys " +
                         test::ShellQuoted(work.Write("keys", script));
   for (std::size_t i = 0; i < times.size(); ++i) {
     options += " --cells " + times[i] + ":" +
@@ -193,8 +194,9 @@ bool Tmux::WaitForScreen(const std::vector<Screen>& screens, Screen& last,
 
 std::string PaneCommand(const std::string& folder, const std::string& options) {
   std::string q = test::ShellQuoted(folder);
-  return "cd " + q + " && stty -g > stty-before; " + test::ShellQuoted(ZIRKOPAN_BINARY) + " " +
-         options +
+  // The program in a shell of its own that names its process (the same, through exec) in pid.
+  return "cd " + q + " && stty -g > stty-before; sh -c 'echo $$ > pid; exec \"$0\" \"$@\"' " +
+         test::ShellQuoted(ZIRKOPAN_BINARY) + " " + options +
          " 2> err; status=$?; stty -g > stty-after; echo $status > rc.part; mv rc.part rc; "
          "sleep 600";
 }

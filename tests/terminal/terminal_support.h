@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -31,9 +32,10 @@ Screen ScreenOfPage(std::string_view page);
 std::string Differences(const Screen& shown, const Screen& expected);
 
 // The text page of a headless run with script at each of the times (milliseconds or "end"), in
-// the folder's lexicons.
+// the folder's lexicons; the run stops at max_time_ms.
 std::vector<Screen> HeadlessScreens(const std::string& play_folder, const std::string& script,
-                                    const std::vector<std::string>& times);
+                                    const std::vector<std::string>& times,
+                                    uint64_t max_time_ms = 200'000);
 
 // A tmux server of its own (its socket in a temporary folder) with one detached session whose
 // pane is columns x rows and runs command through sh.
@@ -58,9 +60,9 @@ class Tmux {
   std::string socket_;
 };
 
-// The binary's command line for a tmux pane: in folder, its exit code into folder/rc, the
-// terminal's settings before and after it into folder/stty-before and folder/stty-after, its
-// standard error into folder/err; then the pane stays.
+// The binary's command line for a tmux pane: in folder, its process id into folder/pid, its exit
+// code into folder/rc, the terminal's settings before and after it into folder/stty-before and
+// folder/stty-after, its standard error into folder/err; then the pane stays.
 std::string PaneCommand(const std::string& folder, const std::string& options);
 
 }  // namespace terminal_test

@@ -51,7 +51,10 @@ TEST(TerminalInTmux, TextScreensMatchTheHeadlessPagesCellByCell) {
       {"sound question", "n", "@0 <SPACE>\n@1000 1\n@10000 N\n@100000 N\n", {"50000"}},
       {"missing lexicon", "n", "@0 <SPACE>\n@1000 1\n@10000 N\n@20000 N\n", {"end"}},
   };
-  Tmux tmux(PaneCommand(play.path(), "--terminal --data-dir " + test::ShellQuoted(play.path())));
+  // No display: the terminal is the host chosen by default.
+  Tmux tmux(
+      "env -u DISPLAY -u WAYLAND_DISPLAY sh -c " +
+      test::ShellQuoted(PaneCommand(play.path(), "--data-dir " + test::ShellQuoted(play.path()))));
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
     if (step.keys != nullptr) tmux.SendKeys(step.keys);
@@ -66,5 +69,93 @@ TEST(TerminalInTmux, TextScreensMatchTheHeadlessPagesCellByCell) {
   EXPECT_EQ(ExitCode(tmux, play), 0) << FileIn(play, "err");
   EXPECT_EQ(FileIn(play, "stty-after"), FileIn(play, "stty-before"));
 }
+
+bool ShowsTheTitle(const std::string& capture) {
+  return capture.find("\xe2\x96\x88") != std::string::npos;  // its letters' blocks
+}
+
+// WHIZZ is solved in four letters every game, on course all the way: the flight arrives after
+// the 20th leg and the run ends on the final score band. The last line, far later, keeps the
+// script in force to the end, so that the whole flight passes on the virtual clock.
+std::string FlightScript() {
+  std::string script = "@0 <SPACE>1NN<SPACE>\n+20000 WHIZ\n";
+  for (int leg = 1; leg < 20; ++leg) script += "+30000 WHIZ\n";
+  return script;
+}
+
+TEST(TerminalInTmux, FinalScoreBandMatchesTheHeadlessPageAndStaysUntilAKey) {
+  test::TempDir play, work;
+  play.Write("engl.lex", "WHIZZ\r\n");
+  const std::string script = FlightScript();
+  const std::string keys = work.Write("keys", script + "@100000000 <SPACE>\n");
+  Tmux tmux(PaneCommand(play.path(),
+                        "--terminal --clock-start 12:00:00 --keys " + test::ShellQuoted(keys)));
+  Screen last;
+  const std::vector<Screen> end = HeadlessScreens(play.path(), script, {"end"}, 1'000'000);
+  EXPECT_TRUE(tmux.WaitForScreen(end, last, std::chrono::seconds{60}))
+      << terminal_test::Differences(last, end.front());
+  EXPECT_FALSE(Ended(play));
+  tmux.SendKeys("Space");
+  EXPECT_EQ(ExitCode(tmux, play), 0) << FileIn(play, "err");
+  EXPECT_EQ(FileIn(play, "stty-after"), FileIn(play, "stty-before"));
+}
+
+// Too small a terminal mid-game: a message that says so, in the room there is, and the game
+// waits; grown again, it shows the screen it stood at, and goes on.
+TEST(TerminalInTmux, TooSmallATerminalIsToldAndTheGameWaitsForItToGrow) {
+  test::TempDir play;
+  Tmux tmux(PaneCommand(play.path(), "--terminal --data-dir " + test::ShellQuoted(play.path())));
+  Screen last;
+  const std::vector<Screen> question =
+      HeadlessScreens(play.path(), "@0 <SPACE>\n@100000 1\n", kArrowPhases);
+  ASSERT_TRUE(tmux.WaitFor(ShowsTheTitle));  // keys typed before the game runs are flushed
+  tmux.SendKeys("Space");
+  ASSERT_TRUE(tmux.WaitForScreen(question, last));
+  tmux.Resize(40, 10);
+  EXPECT_TRUE(tmux.WaitFor([](const std::string& capture) {
+    return capture.find("needs a terminal of") != std::string::npos &&
+           capture.find("40x10") != std::string::npos;
+  })) << tmux.Capture();
+  tmux.SendKeys("1");  // typed while too small: not for the game
+  tmux.Resize(80, 25);
+  EXPECT_TRUE(tmux.WaitForScreen(question, last)) << terminal_test::Differences(last, question[0]);
+  tmux.SendKeys("1");
+  const std::vector<Screen> colour =
+      HeadlessScreens(play.path(), "@0 <SPACE>\n@1000 1\n@100000 N\n", {"50000"});
+  EXPECT_TRUE(tmux.WaitForScreen(colour, last)) << terminal_test::Differences(last, colour[0]);
+  EXPECT_FALSE(Ended(play));
+}
+
+// Ctrl-C typed is a key the game reads, as on the PC; the signals come from elsewhere.
+struct WayOut {
+  const char* name;
+  int signal;
+  int exit_code;
+};
+
+void PrintTo(const WayOut& way, std::ostream* out) {
+  *out << way.name;
+}
+
+class WaysOut : public ::testing::TestWithParam<WayOut> {};
+
+// However the run ends, the terminal is as it was: its settings, the shell's screen, the cursor.
+TEST_P(WaysOut, GiveTheTerminalBackAsItWas) {
+  const WayOut& way = GetParam();
+  test::TempDir play;
+  Tmux tmux(PaneCommand(play.path(), "--terminal"));
+  ASSERT_TRUE(tmux.WaitFor(ShowsTheTitle));
+  kill(std::stoi(FileIn(play, "pid")), way.signal);
+  EXPECT_EQ(ExitCode(tmux, play), way.exit_code) << FileIn(play, "err");
+  EXPECT_EQ(FileIn(play, "stty-after"), FileIn(play, "stty-before"));
+  EXPECT_FALSE(ShowsTheTitle(tmux.Capture())) << "the shell's screen back";
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, WaysOut,
+                         ::testing::Values(WayOut{"Sigint", SIGINT, 130},
+                                           WayOut{"Sigterm", SIGTERM, 143},
+                                           WayOut{"Sighup", SIGHUP, 129},
+                                           WayOut{"Crash", SIGSEGV, 128 + SIGSEGV}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -189,15 +189,16 @@ class TerminalHost : public Host {
       display_.Resize(tty_->Size());
       deferred_ = true;
     }
-    std::vector<Key> keys = decoder_.Feed(input.bytes);
+    // What was held past its wait is a lone Esc or a cut sequence, whatever came after it.
+    std::vector<Key> keys;
+    if (escape_expires_ && Clock::now() >= *escape_expires_) keys = decoder_.Expire();
+    std::vector<Key> fed = decoder_.Feed(input.bytes);
+    keys.insert(keys.end(), fed.begin(), fed.end());
     if (!decoder_.Waiting()) {
       escape_expires_.reset();
-    } else if (!escape_expires_) {
+    } else if (!escape_expires_ || !input.bytes.empty()) {
+      // The wait counts from the latest bytes: a flood cut at every read is not cut short.
       escape_expires_ = Clock::now() + milliseconds{kEscapeWaitMs};
-    } else if (Clock::now() >= *escape_expires_) {
-      std::vector<Key> expired = decoder_.Expire();
-      keys.insert(keys.end(), expired.begin(), expired.end());
-      escape_expires_.reset();
     }
     if (keys.empty() || waiting_for_room_) return;
     if (finishing_) {

@@ -1,0 +1,88 @@
+// The terminal's key bytes as PC keys: every common form of a key's sequence, sequences and
+// characters cut between two reads, a lone Esc told from a sequence only when the wait runs out,
+// and noise (cut sequences, broken UTF-8, unknown keys) dropped without losing the keys after it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/hosts/terminal_keys.h"
+
+namespace {
+
+// A piece of input as it was read; kWaitRunsOut stands for the wait for the rest running out.
+constexpr const char* kWaitRunsOut = nullptr;
+
+struct KeysCase {
+  const char* name;
+  std::vector<const char*> reads;
+  std::vector<pc::Key> keys;
+};
+
+void PrintTo(const KeysCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+constexpr pc::Key kUp{0, 0x48}, kEsc{27, 0x01}, kN{'n', 0x31}, kA{'a', 0x1E};
+
+const std::vector<KeysCase>& Cases() {
+  static const std::vector<KeysCase> cases = {
+      {"Letter", {"a"}, {kA}},
+      {"EnterBackspaceTab",
+       {"\r\n\x7f\x08\t"},
+       {{13, 0x1C}, {13, 0x1C}, {8, 0x0E}, {8, 0x0E}, {9, 0x0F}}},
+      {"CtrlC", {"\x03"}, {{3, 0x2E}}},
+      {"ArrowsCsiAndSs3", {"\x1b[A\x1bOB\x1b[C\x1b[D"}, {kUp, {0, 0x50}, {0, 0x4D}, {0, 0x4B}}},
+      {"ArrowWithModifier", {"\x1b[1;5A"}, {kUp}},
+      {"EditingBlock",
+       {"\x1b[H\x1b[F\x1b[1~\x1b[4~\x1b[5~\x1b[6~\x1b[2~\x1b[3~"},
+       {{0, 0x47}, {0, 0x4F}, {0, 0x47}, {0, 0x4F}, {0, 0x49}, {0, 0x51}, {0, 0x52}, {0, 0x53}}},
+      {"FunctionKeys",
+       {"\x1bOP\x1bOS\x1b[15~\x1b[17~\x1b[21~"},
+       {{0, 0x3B}, {0, 0x3E}, {0, 0x3F}, {0, 0x40}, {0, 0x44}}},
+      {"SequenceCutBetweenReads", {"\x1b", "[", "1;5", "A"}, {kUp}},
+      {"LoneEscWhenTheWaitRunsOut", {"\x1b", kWaitRunsOut}, {kEsc}},
+      {"EscThenAKey", {"\x1bn"}, {kEsc, kN}},
+      {"CutSequenceDroppedKeyAfterItKept", {"\x1b[1;", kWaitRunsOut, "n"}, {kN}},
+      {"CutSequenceEndedByAControlCode", {"\x1b[1;\rn"}, {{13, 0x1C}, kN}},
+      {"UnknownSequences",
+       {"\x1b[99~\x1b[Z\x1bOx"
+        "a"},
+       {kA}},
+      {"Utf8CutBetweenReads", {"\xc3", "\xa9"}, {{0x82, 0}}},
+      {"BrokenUtf8",
+       {"\xff\xc3"
+        "a"},
+       {kA}},
+      {"CharacterOutsideCodePage437",
+       {"\xe2\x82\xac"
+        "a"},
+       {kA}},
+      {"FloodOfSequencesCutAtTheEnd",
+       {"\x1b[A\x1b[A\x1b[A\x1b[1;", "5A\x1b[", kWaitRunsOut, "n"},
+       {kUp, kUp, kUp, kUp, kN}},
+  };
+  return cases;
+}
+
+class TerminalKeys : public ::testing::TestWithParam<KeysCase> {};
+
+TEST_P(TerminalKeys, BecomePcKeys) {
+  pc::TerminalKeyDecoder decoder;
+  std::vector<pc::Key> keys;
+  for (const char* read : GetParam().reads) {
+    std::vector<pc::Key> got = read == kWaitRunsOut ? decoder.Expire() : decoder.Feed(read);
+    keys.insert(keys.end(), got.begin(), got.end());
+  }
+  ASSERT_EQ(keys.size(), GetParam().keys.size());
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    EXPECT_EQ(keys[i].ascii, GetParam().keys[i].ascii) << i;
+    EXPECT_EQ(keys[i].scan, GetParam().keys[i].scan) << i;
+  }
+  EXPECT_FALSE(decoder.Waiting());
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, TerminalKeys, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

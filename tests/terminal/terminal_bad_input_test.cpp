@@ -1,0 +1,75 @@
+// What a terminal can do to the game, in a pseudo-terminal the test plays: hang up as a lost SSH
+// connection does, take no output at all, send a flood of escape sequences cut in the middle. The
+// game ends with a true exit code and a clear message, or plays on; it never hangs.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <string>
+
+#include "support/test_support.h"
+#include "terminal/pty_session.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using terminal_test::PtySession;
+
+// The title has been drawn: the terminal's screen was cleared and the title's letters written.
+bool TitleShown(const std::string& output) {
+  return output.find("\xe2\x96\x88\xe2\x96\x88") != std::string::npos;
+}
+
+std::string ErrorsIn(const test::TempDir& play) {
+  return test::ReadFile(play.path() + "/err");
+}
+
+TEST(TerminalBadInput, AHangupEndsTheRunAsTheSignalDoes) {
+  test::TempDir play;
+  PtySession terminal(play.path(), {"--terminal"});
+  ASSERT_TRUE(terminal.ReadUntil(TitleShown, 10s));
+  terminal.HangUp();
+  EXPECT_EQ(terminal.Wait(5s), 128 + SIGHUP) << ErrorsIn(play);
+}
+
+TEST(TerminalBadInput, OutputNobodyReadsEndsTheRunWithAMessage) {
+  test::TempDir play;
+  PtySession terminal(play.path(), {"--terminal"}, {.output_to_unread_pipe = true});
+  EXPECT_EQ(terminal.Wait(20s), 1);
+  EXPECT_NE(ErrorsIn(play).find("the terminal took no output"), std::string::npos)
+      << ErrorsIn(play);
+  EXPECT_TRUE(terminal_test::SameSettings(terminal.SettingsNow(), terminal.settings_before()));
+}
+
+bool Shows(const std::string& output, const char* text) {
+  return output.find(text) != std::string::npos;
+}
+
+// Arrows, function keys and sequences of no key by the thousand at the colour question, the last
+// one cut off; the keys after them still answer the questions, and the run ends on the
+// missing-lexicon screen.
+TEST(TerminalBadInput, AFloodOfEscapeSequencesCutInTheMiddleLosesNoKeyAfterIt) {
+  test::TempDir play;
+  PtySession terminal(play.path(), {"--terminal", "--data-dir", play.path()});
+  auto until = [&](const char* text) {
+    return terminal.ReadUntil([&](const std::string& output) { return Shows(output, text); }, 10s);
+  };
+  ASSERT_TRUE(terminal.ReadUntil(TitleShown, 10s));
+  terminal.Type(" ");
+  ASSERT_TRUE(until("ENGLISH"));
+  terminal.Type("1");
+  ASSERT_TRUE(until("COLOR"));
+  std::string flood;
+  for (int i = 0; i < 3000; ++i) flood += "\x1b[A\x1b[1;5B\x1bOP\x1b[15~\x1b[99;99;9";
+  terminal.Type(flood);
+  terminal.ReadFor(200ms);
+  terminal.Type("n");
+  ASSERT_TRUE(until("SOUND")) << ErrorsIn(play);
+  terminal.Type("n");
+  ASSERT_TRUE(until("engl.lex")) << ErrorsIn(play);
+  terminal.Type("x");
+  EXPECT_EQ(terminal.Wait(5s), 0) << ErrorsIn(play);
+  EXPECT_TRUE(terminal_test::SameSettings(terminal.SettingsNow(), terminal.settings_before()));
+}
+
+}  // namespace
