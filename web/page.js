@@ -325,6 +325,11 @@ var Zirkopan = (function () {
       return;
     }
     if (state !== 'running') {
+      // Enter or Space on a focused button of the page is that button's.
+      if (event.target.closest && event.target.closest('button') &&
+          (event.key === 'Enter' || event.key === ' ')) {
+        return;
+      }
       if (!event.ctrlKey && !event.altKey && event.key !== 'Tab' &&
           !/^F\d+$/.test(event.key)) {
         requestRun();
@@ -565,7 +570,8 @@ var Zirkopan = (function () {
     });
     $('shipped').addEventListener('click', backToShipped);
     $('screen').addEventListener('pointerdown', function (event) {
-      if (state !== 'running') {
+      // The offer of the shipped lexicons is a button of its own: it starts its run itself.
+      if (state !== 'running' && !event.target.closest('button')) {
         event.preventDefault();
         requestRun();
       }
@@ -595,7 +601,9 @@ var Zirkopan = (function () {
     var touch = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
     showKeyboard(touch || params.has('keyboard'));
     loadShipped();
-    if ('serviceWorker' in navigator && location.protocol !== 'file:' && !testing) {
+    // Tests keep to the network, but for the one that plays offline.
+    if ('serviceWorker' in navigator && location.protocol !== 'file:' &&
+        (!testing || params.has('offline'))) {
       navigator.serviceWorker.register('sw.js').catch(function () {});
     }
   }

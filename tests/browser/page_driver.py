@@ -46,13 +46,17 @@ def serve(folder):
         server.server_close()
 
 
-def start_browser(width=1024, height=768, mobile=False):
+def start_browser(width=1024, height=768, mobile=False, language="en-US", downloads=None):
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
     for argument in ("--headless=new", "--no-sandbox", "--disable-gpu",
                      "--disable-dev-shm-usage", "--autoplay-policy=no-user-gesture-required",
-                     "--window-size=%d,%d" % (width, height)):
+                     "--window-size=%d,%d" % (width, height), "--lang=" + language):
         options.add_argument(argument)
+    prefs = {"intl.accept_languages": language}
+    if downloads:
+        prefs.update({"download.default_directory": downloads, "download.prompt_for_download": False})
+    options.add_experimental_option("prefs", prefs)
     if mobile:
         options.add_experimental_option("mobileEmulation", {
             "deviceMetrics": {"width": width, "height": height, "pixelRatio": 2.0,

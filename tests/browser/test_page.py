@@ -1,0 +1,248 @@
+"""The page around the game as a player meets it: its words in the browser's language, the screen
+at 4:3 with whole pixels, the on-screen keyboard on a 360 px phone, a lexicon dropped on the page
+and the way back to the shipped ones, fullscreen and the picture of the screen, and the page
+played again with no network after the first visit."""
+
+import base64
+import glob
+import os
+import time
+import unittest
+
+import page_driver
+from page_driver import PageTestCase, play_and_compare
+
+START = "@0 <SPACE>1NN<SPACE>\n"
+
+
+class PageWords(unittest.TestCase):
+    def test_the_page_speaks_the_browsers_language(self):
+        cases = {
+            "id": ("tekan tombol atau sentuh untuk mulai", "Layar penuh"),
+            "id-ID": ("tekan tombol atau sentuh untuk mulai", "Layar penuh"),
+            "en-GB": ("press a key or tap to start", "Fullscreen"),
+            "nl": ("press a key or tap to start", "Fullscreen"),
+        }
+        with page_driver.serve(page_driver.PAGE_DIR) as url:
+            for language, (card, button) in cases.items():
+                with self.subTest(language):
+                    driver = page_driver.start_browser(language=language)
+                    try:
+                        page = page_driver.Page(driver, url)
+                        page.open("test")
+                        self.assertEqual(page.element("#start").text, card)
+                        self.assertEqual(page.element("#fullscreen").text, button)
+                        self.assertEqual(page.js("return document.documentElement.lang;"),
+                                         language[:2] if language[:2] == "id" else "en")
+                    finally:
+                        driver.quit()
+
+
+def layout_of(page):
+    return page.js("""
+        const box = e => { const r = document.querySelector(e).getBoundingClientRect();
+                           return [r.left, r.top, r.right, r.bottom]; };
+        const canvas = document.getElementById('display');
+        return {canvas: box('#display'), screen: box('#screen'),
+                backing: [canvas.width, canvas.height],
+                keys: Array.from(document.querySelectorAll('#keyboard button'),
+                                 b => [b.dataset.key].concat(box('#keyboard button[data-key="' +
+                                                                 CSS.escape(b.dataset.key) + '"]'))),
+                bar: box('#bar'), page: [innerWidth, innerHeight],
+                scroll: [document.documentElement.scrollWidth,
+                         document.documentElement.scrollHeight]};""")
+
+
+class ScreenAtFourToThree(unittest.TestCase):
+    def test_the_canvas_fills_the_page_at_four_to_three_between_black_bars(self):
+        sizes = [(1024, 768), (1400, 600), (500, 900)]
+        with page_driver.serve(page_driver.PAGE_DIR) as url:
+            for width, height in sizes:
+                with self.subTest("%dx%d" % (width, height)):
+                    driver = page_driver.start_browser(width, height)
+                    try:
+                        page = page_driver.Page(driver, url)
+                        page.open()
+                        page.start()
+                        page.run_to(20001)  # the board, in graphics mode
+                        page.wait_until("document.getElementById('display').width > 0")
+                        layout = layout_of(page)
+                        left, top, right, bottom = layout["canvas"]
+                        s_left, s_top, s_right, s_bottom = layout["screen"]
+                        self.assertAlmostEqual((right - left) / (bottom - top), 4 / 3, delta=0.01)
+                        # As large as fits: it touches the screen area on two opposite sides.
+                        self.assertTrue(abs(right - left - (s_right - s_left)) <= 1 or
+                                        abs(bottom - top - (s_bottom - s_top)) <= 1, layout)
+                        self.assertAlmostEqual(left - s_left, s_right - right, delta=1)
+                        self.assertAlmostEqual(top - s_top, s_bottom - bottom, delta=1)
+                        # The frame enlarged by a whole number, by nearest pixel.
+                        backing_width, backing_height = layout["backing"]
+                        self.assertEqual(backing_width % 320, 0)
+                        self.assertEqual(backing_height, backing_width // 320 * 200)
+                    finally:
+                        driver.quit()
+
+
+class TouchKeyboard(unittest.TestCase):
+    def test_a_360_px_phone_plays_with_the_on_screen_keyboard(self):
+        wanted = set("abcdefghijklmnopqrstuvwxyz12") | {" ", "Enter", "Escape"}
+        orientations = {"portrait": (360, 640), "landscape": (640, 360)}
+        with page_driver.serve(page_driver.PAGE_DIR) as url:
+            for orientation, (width, height) in orientations.items():
+                with self.subTest(orientation):
+                    driver = page_driver.start_browser(width, height, mobile=True)
+                    try:
+                        page = page_driver.Page(driver, url)
+                        page.open()
+                        layout = layout_of(page)
+                        self.assertEqual(layout["page"], [width, height])
+                        self.assertEqual(layout["scroll"], [width, height])  # nothing outside
+                        self.assertEqual({key for key, *_ in layout["keys"]}, wanted)
+                        for key, left, top, right, bottom in layout["keys"]:
+                            self.assertGreaterEqual(left, 0, key)
+                            self.assertLessEqual(right, width, key)
+                            self.assertLessEqual(bottom, height, key)
+                            self.assertGreaterEqual(right - left, 24, key)  # a finger's width
+                            self.assertGreaterEqual(bottom - top, 30, key)
+                        widths = {key: right - left for key, left, _, right, _ in layout["keys"]}
+                        self.assertGreaterEqual(widths[" "], 2 * widths["q"])
+                        self.assertGreaterEqual(widths["Enter"], 2 * widths["q"])
+                        canvas = layout["canvas"]
+                        keyboard_top = min(k[2] for k in layout["keys"])
+                        keyboard_left = min(k[1] for k in layout["keys"])
+                        if orientation == "portrait":
+                            self.assertLessEqual(canvas[3], keyboard_top)
+                        else:
+                            self.assertLessEqual(canvas[2], keyboard_left)
+                        self.assertGreaterEqual(canvas[2] - canvas[0], width * 0.45)
+                    finally:
+                        driver.quit()
+
+    def test_taps_on_the_keys_play_as_typed_keys(self):
+        headless = page_driver.HeadlessRun(START + "@20001 AEIOU\n", [20001, 22001],
+                                           extra=["--max-time", "22001"])
+        self.addCleanup(headless.remove)
+        with page_driver.serve(page_driver.PAGE_DIR) as url:
+            driver = page_driver.start_browser(360, 640, mobile=True)
+            try:
+                page = page_driver.Page(driver, url)
+                page.open()
+
+                def tap(keys):
+                    for key in keys:
+                        page.js("""
+                            const b = document.querySelector(
+                                '#keyboard button[data-key="' + CSS.escape(arguments[0]) + '"]');
+                            b.dispatchEvent(new PointerEvent('pointerdown', {bubbles: true}));""",
+                                key)
+
+                tap([" "])  # the start card
+                page.run_to(0)
+                tap([" ", "1", "n", "n", " "])
+                page.run_to(20001)
+                self.assertEqual(page.differing_pixels(headless.screenshot(20001))["differing"],
+                                 0)
+                tap("aeiou")
+                page.run_to(22001)
+                self.assertEqual(page.differing_pixels(headless.screenshot(22001))["differing"],
+                                 0)
+                self.assertEqual(page.speaker_log(), headless.speaker_log())
+            finally:
+                driver.quit()
+
+
+class DroppedLexicon(PageTestCase, unittest.TestCase):
+    def drop(self, files):
+        """Drops files (name: bytes) on the page as a file manager does."""
+        self.page.js("""
+            const transfer = new DataTransfer();
+            for (const [name, base64] of Object.entries(arguments[0])) {
+              const bytes = Uint8Array.from(atob(base64), c => c.charCodeAt(0));
+              transfer.items.add(new File([bytes], name));
+            }
+            document.dispatchEvent(new DragEvent('dragover', {dataTransfer: transfer}));
+            document.dispatchEvent(new DragEvent('drop', {dataTransfer: transfer}));""",
+                     {name: base64.b64encode(data).decode() for name, data in files.items()})
+        self.page.wait_until("document.getElementById('note').textContent !== ''")
+        return self.page.element("#note").text
+
+    def test_a_dropped_lexicon_plays_and_the_page_offers_the_shipped_ones_back(self):
+        self.page.open()
+        self.assertIn("engl.lex", self.drop({"engl.lex": b"WHIZZ\r\n"}))
+        # Indonesian asked for, and the player's English lexicon alone: the game's own screen.
+        headless = self.headless("@0 <SPACE>2NN<SPACE>\n", ["end"], {"engl.lex": b"WHIZZ\r\n"})
+        self.page.start()
+        differing = play_and_compare(self.page, headless, "@0 <SPACE>2NN<SPACE>\n", ["end"])
+        self.assertEqual(differing, {"end": 0})
+        offer = self.page.element("#shipped")
+        self.assertTrue(offer.is_displayed())
+        self.assertEqual(offer.text, "Play with the shipped lexicons")
+        offer.click()
+        # The next run plays with the shipped lexicons: Indonesian has its board.
+        shipped = self.headless(START.replace("1NN", "2NN"), [20001], until_ms=20001)
+        differing = play_and_compare(self.page, shipped, START.replace("1NN", "2NN"), [20001])
+        self.assertEqual(differing, {20001: 0})
+        self.assertEqual(self.page.element("#note").text, "")
+
+
+class FullscreenAndPicture(unittest.TestCase):
+    def test_alt_enter_toggles_fullscreen_and_the_button_saves_the_screen(self):
+        downloads = page_driver.tempfile.mkdtemp(prefix="zirkopan-downloads-")
+        self.addCleanup(page_driver.shutil.rmtree, downloads, True)
+        headless = page_driver.HeadlessRun(START, [20001], extra=["--max-time", "20001"])
+        self.addCleanup(headless.remove)
+        with page_driver.serve(page_driver.PAGE_DIR) as url:
+            driver = page_driver.start_browser(downloads=downloads)
+            try:
+                page = page_driver.Page(driver, url)
+                page.open()
+                page.start()
+                play_and_compare(page, headless, START, [], 20001)
+                def alt_enter():
+                    chains = page_driver.ActionChains(driver)
+                    chains.key_down(page_driver.Keys.ALT).send_keys(page_driver.Keys.ENTER)
+                    chains.key_up(page_driver.Keys.ALT).perform()
+
+                alt_enter()
+                page.wait_until("document.fullscreenElement !== null", 5)
+                self.assertIsNotNone(page.js("return document.fullscreenElement;"))
+                alt_enter()
+                page.wait_until("document.fullscreenElement === null", 5)
+                self.assertIsNone(page.js("return document.fullscreenElement;"))
+
+                page.element("#screenshot").click()
+                deadline = time.monotonic() + 10
+                while not glob.glob(os.path.join(downloads, "zirkopan-*.png")):
+                    self.assertLess(time.monotonic(), deadline, "no picture was saved")
+                    time.sleep(0.05)
+                saved = glob.glob(os.path.join(downloads, "zirkopan-*.png"))[0]
+                self.assertEqual(page.differing_pixels(saved)["differing"], 0)
+                self.assertEqual(page.differing_pixels(headless.screenshot(20001))["differing"],
+                                 0)
+            finally:
+                driver.quit()
+
+
+class Offline(unittest.TestCase):
+    def test_after_the_first_visit_the_page_plays_with_no_network(self):
+        with page_driver.serve(page_driver.PAGE_DIR) as url:
+            driver = page_driver.start_browser()
+            self.addCleanup(driver.quit)
+            page = page_driver.Page(driver, url)
+            page.open("test&clock=43200&lang=en&offline")
+            page.wait_until("navigator.serviceWorker.controller !== null")
+            page.wait_until("""window.cached === undefined ?
+                (caches.open('zirkopan').then(c => c.keys()).then(k => window.cached = k.length),
+                 false) : window.cached >= 11 || (window.cached = undefined, false)""")
+        # The server is gone: the page, the game and its lexicons come from the cache.
+        page.open("test&clock=43200&lang=en&offline")
+        headless = page_driver.HeadlessRun(START, [20001], extra=["--max-time", "20001"])
+        self.addCleanup(headless.remove)
+        page.start()
+        differing = play_and_compare(page, headless, START, [20001])
+        self.assertEqual(differing, {20001: 0})
+        self.assertEqual(page.element("#note").text, "")
+
+
+if __name__ == "__main__":
+    unittest.main()
