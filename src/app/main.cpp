@@ -53,7 +53,7 @@ void AddSound(const app::ProgramOptions& options, pc::TerminalOptions& terminal)
 #ifdef ZIRKOPAN_HAVE_WINDOW
   std::string error;
   std::shared_ptr<pc::SpeakerAudio> audio =
-      pc::SpeakerAudio::Open(options.window.volume_percent, error);
+      pc::SpeakerAudio::Open(options.window.volume_percent, nullptr, error);
   if (!audio) {
     terminal.sound_note = "zirkopan: no sound (" + error + "); played silent";
     return;
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options->version) {
-    std::printf("zirkopan 0.1\n");
+    std::fputs(app::kVersion, stdout);
     return 0;
   }
   if (options->check_lexicon) return CheckLexiconCommand(*options->check_lexicon);

@@ -23,14 +23,26 @@ const char kUsage[] =
     "\n"
     "Plays Zirkopan in a window. The lexicon of the language chosen, engl.lex or indo.lex, is\n"
     "read from the current folder, else from the installed game's folder (share/zirkopan).\n"
+    "An option's value may follow it (--scale 3) or be joined to it (--scale=3).\n"
     "\n"
     "window:\n"
-    "  --fullscreen            start in fullscreen (Alt+Enter toggles it)\n"
-    "  --scale N               window of N times 320x240\n"
-    "  --integer-scale         scale by whole numbers only, for crisp pixels\n"
+    "  --fullscreen            start in fullscreen (default: a window)\n"
+    "  --scale N               window of N times 320x240, 1 to 16 (default: the largest that\n"
+    "                          leaves room on the screen; held to what fits the screen)\n"
+    "  --scaler NAME           sharp (default): whole-number factor by nearest pixel, the rest\n"
+    "                          smoothed; nearest: any size, nearest pixel; integer: whole numbers\n"
+    "  --integer-scale         the same as --scaler integer\n"
     "  --renderer NAME         SDL renderer (default: software)\n"
-    "  --volume N              speaker loudness, 0 to 100\n"
-    "  Ctrl+F5 saves a PNG of the screen in the current folder.\n"
+    "  --volume N              speaker loudness, 0 to 100 (default: 30)\n"
+    "  --record FILE           write every key the game receives as a key script\n"
+    "  --replay FILE           play a key script in the window at the game's own speed\n"
+    "\n"
+    "window keys (none of them reaches the game):\n"
+    "  Alt+Enter               fullscreen on and off\n"
+    "  Ctrl+F5                 save a PNG of the screen in the current folder\n"
+    "  Pause                   freeze the game and its clock; Pause again goes on\n"
+    "  Ctrl+Up, Ctrl+Down      volume up or down by 10\n"
+    "  Ctrl+M                  sound off and on\n"
     "\n"
     "terminal (text screens as cells, graphics as sixel or kitty images or half blocks):\n"
     "  --terminal              play in this terminal (the default without a display when\n"
@@ -44,14 +56,16 @@ const char kUsage[] =
     "                          printable characters and <SPACE> <ESC> <ENTER> <TAB> <BACKSPACE>\n"
     "                          <CTRL-C> <CTRL-BREAK> <F1>..<F10> <UP> <DOWN> <LEFT> <RIGHT>\n"
     "                          <HOME> <END> <PGUP> <PGDN> <INS> <DEL> <LT>; '#' starts a\n"
-    "                          comment line\n"
+    "                          comment line; a recorded script's '# --clock-start HH:MM:SS'\n"
+    "                          line is honoured\n"
     "  --screenshot T:FILE     PNG of the display at virtual time T ms, or 'end'\n"
     "  --text T:FILE           the text screen at T (or 'end') as 25 lines of 80 characters\n"
     "  --cells T:FILE          the 4000 bytes of the text page at T (or 'end')\n"
     "  --speaker-log FILE      every speaker call: 'MS sound HZ' or 'MS nosound'\n"
     "  --wav FILE              the speaker as a mono 16-bit WAV\n"
-    "  --clock-start HH:MM:SS  time of day at start (default 12:00:00)\n"
-    "  --max-time MS           end after MS of virtual time (exit code 124)\n"
+    "  --clock-start HH:MM:SS  time of day at start (default: 12:00:00 headless, the real time\n"
+    "                          of day in the window)\n"
+    "  --max-time MS           end after MS of virtual time (exit code 124; default: no limit)\n"
     "\n"
     "other:\n"
     "  --data-dir DIR          read the lexicons from DIR\n"
@@ -61,6 +75,12 @@ const char kUsage[] =
     "Exit codes: 0 the game's endings, 1 an input/output failure, 2 bad options or no display,\n"
     "3 the key script was used up while the game waited for a key, 124 the --max-time limit.\n";
 
+const char kVersion[] =
+    "zirkopan " ZIRKOPAN_VERSION
+    "\n"
+    "Licence GPL-2.0-or-later: you may share and change it under the GNU General Public\n"
+    "License, version 2 or later; there is no warranty.\n";
+
 namespace {
 
 std::optional<uint64_t> Number(std::string_view text) {
@@ -68,16 +88,6 @@ std::optional<uint64_t> Number(std::string_view text) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc{} || end != text.data() + text.size() || text.empty()) return std::nullopt;
   return value;
-}
-
-std::optional<uint32_t> TimeOfDay(std::string_view text) {
-  if (text.size() != 8 || text[2] != ':' || text[5] != ':') return std::nullopt;
-  auto hours = Number(text.substr(0, 2)), minutes = Number(text.substr(3, 2));
-  auto seconds = Number(text.substr(6, 2));
-  if (!hours || !minutes || !seconds || *hours > 23 || *minutes > 59 || *seconds > 59) {
-    return std::nullopt;
-  }
-  return static_cast<uint32_t>(*hours * 3600 + *minutes * 60 + *seconds);
 }
 
 std::optional<pc::Capture> ParseCapture(pc::CaptureKind kind, std::string_view text) {
@@ -129,7 +139,8 @@ bool ReadKeyScriptFile(const std::string& path, std::string& text, std::string& 
 
 bool IsWindowOption(std::string_view arg) {
   return arg == "--fullscreen" || arg == "--scale" || arg == "--integer-scale" ||
-         arg == "--renderer" || arg == "--volume";
+         arg == "--renderer" || arg == "--volume" || arg == "--scaler" || arg == "--record" ||
+         arg == "--replay";
 }
 
 // The terminal plays a key script and keeps a time limit as the headless host does, and sounds at
@@ -152,8 +163,17 @@ std::optional<ProgramOptions> ParseOptions(const std::vector<std::string>& args,
   std::optional<std::string> window_option, headless_option;  // the first of each given
   std::optional<std::string> not_for_terminal;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
+    // --name=value is --name value.
+    std::string arg = args[i];
+    std::optional<std::string> joined;
+    if (std::size_t equals = arg.find('='); arg.starts_with("--") && equals != std::string::npos) {
+      joined = arg.substr(equals + 1);
+      arg.resize(equals);
+    }
+    bool value_taken = false;
     auto value = [&]() -> std::optional<std::string> {
+      value_taken = true;
+      if (joined) return joined;
       if (i + 1 >= args.size()) return std::nullopt;
       return args[++i];
     };
@@ -193,7 +213,7 @@ std::optional<ProgramOptions> ParseOptions(const std::vector<std::string>& args,
       headless.captures.push_back(*capture);
     } else if (arg == "--clock-start") {
       auto text = value();
-      auto seconds = text ? TimeOfDay(*text) : std::nullopt;
+      auto seconds = text ? pc::ParseTimeOfDay(*text) : std::nullopt;
       if (!seconds) return bad("needs a time of day HH:MM:SS");
       options.clock_start_s = *seconds;
     } else if (arg == "--max-time") {
@@ -214,9 +234,19 @@ std::optional<ProgramOptions> ParseOptions(const std::vector<std::string>& args,
                          : "needs a whole number from 0 to 100");
       }
       (scale ? options.window.scale : options.window.volume_percent) = static_cast<int>(number);
+    } else if (arg == "--scaler") {
+      auto text = value();
+      auto scaler = text ? pc::ScalerNamed(*text) : std::nullopt;
+      if (!scaler) return bad("needs nearest, sharp or integer");
+      options.window.scaler = *scaler;
+    } else if (arg == "--record" || arg == "--replay") {
+      auto text = value();
+      if (!text || text->empty()) return bad("needs a file name");
+      (arg == "--record" ? options.window.record_path : options.replay_path) = *text;
     } else {
       return bad("unknown option");
     }
+    if (joined && !value_taken) return bad("takes no value");
     if (IsWindowOption(arg) && !window_option) window_option = arg;
     if (IsHeadlessOption(arg) && !headless_option) headless_option = arg;
     if ((IsWindowOption(arg) || IsHeadlessOption(arg)) && !FitsTheTerminal(arg) &&
@@ -245,20 +275,36 @@ std::optional<ProgramOptions> ParseOptions(const std::vector<std::string>& args,
   return options;
 }
 
-bool LoadKeyScript(ProgramOptions& options, std::string& error) {
-  if (options.keys_path.empty()) return true;
+namespace {
+
+// The events of the key script at path; a clock start it was recorded with counts unless the
+// command line gives one.
+bool ReadKeyScript(const std::string& path, ProgramOptions& options,
+                   std::vector<pc::ScriptEvent>& events, std::string& error) {
   std::string text, why;
-  if (!ReadKeyScriptFile(options.keys_path, text, why)) {
-    error = "zirkopan: the key script " + options.keys_path + " " + why;
+  if (!ReadKeyScriptFile(path, text, why)) {
+    error = "zirkopan: the key script " + path + " " + why;
     return false;
   }
-  auto events = pc::ParseKeyScript(text, why);
-  if (!events) {
-    error = "zirkopan: " + options.keys_path + ": " + why;
+  auto parsed = pc::ParseKeyScript(text, why);
+  if (!parsed) {
+    error = "zirkopan: " + path + ": " + why;
     return false;
   }
-  options.headless_options.keys = std::move(*events);
+  events = std::move(*parsed);
+  if (!options.clock_start_s) options.clock_start_s = pc::ClockStartOf(text);
   return true;
+}
+
+}  // namespace
+
+bool LoadKeyScript(ProgramOptions& options, std::string& error) {
+  if (!options.keys_path.empty() &&
+      !ReadKeyScript(options.keys_path, options, options.headless_options.keys, error)) {
+    return false;
+  }
+  return options.replay_path.empty() ||
+         ReadKeyScript(options.replay_path, options, options.window.replay, error);
 }
 
 }  // namespace app

@@ -17,6 +17,7 @@ struct ProgramOptions {
   bool headless = false;
   bool terminal = false;
   std::string keys_path;
+  std::string replay_path;               // read into window.replay by LoadKeyScript
   pc::HeadlessOptions headless_options;  // keys are read from keys_path by LoadKeyScript
   std::optional<uint32_t> clock_start_s;
   pc::WindowOptions window;
@@ -28,9 +29,11 @@ struct ProgramOptions {
 std::optional<ProgramOptions> ParseOptions(const std::vector<std::string>& args,
                                            std::string& error);
 
-// Reads and parses --keys FILE into options.headless_options.keys.
+// Reads and parses --keys FILE into options.headless_options.keys and --replay FILE into
+// options.window.replay.
 bool LoadKeyScript(ProgramOptions& options, std::string& error);
 
 extern const char kUsage[];
+extern const char kVersion[];  // the version and the licence line
 
 }  // namespace app

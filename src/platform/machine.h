@@ -44,6 +44,7 @@ class KeyboardBuffer {
   bool Empty() const { return keys_.empty(); }
   std::size_t Size() const { return keys_.size(); }
   Key Pop();
+  Key At(std::size_t index) const { return keys_[index]; }  // 0: the oldest
   void Clear() { keys_.clear(); }
 
  private:

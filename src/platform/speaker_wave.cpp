@@ -80,8 +80,13 @@ double SpeakerToneHz(uint16_t freq_hz) {
 
 SpeakerWave::SpeakerWave(int sample_rate_hz, int volume_percent)
     : sample_rate_hz_(std::max(sample_rate_hz, 1)),
-      amplitude_(static_cast<int>(kFullVolumeAmplitude * std::clamp(volume_percent, 0, 100) / 100)),
-      ramp_step_(std::min(1.0, static_cast<double>(kRampsPerSecond) / sample_rate_hz_)) {}
+      ramp_step_(std::min(1.0, static_cast<double>(kRampsPerSecond) / sample_rate_hz_)) {
+  SetVolume(volume_percent);
+}
+
+void SpeakerWave::SetVolume(int volume_percent) {
+  amplitude_ = static_cast<int>(kFullVolumeAmplitude * std::clamp(volume_percent, 0, 100) / 100);
+}
 
 void SpeakerWave::SetFrequency(uint16_t freq_hz) {
   const double tone_hz = SpeakerToneHz(freq_hz);

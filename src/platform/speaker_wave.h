@@ -32,6 +32,10 @@ class SpeakerWave {
   // half of it), fade the wave out over a few samples; a new tone keeps the wave's phase.
   void SetFrequency(uint16_t freq_hz);
   void Render(int16_t* samples, std::size_t count);
+  // Takes effect at the next sample; 0 is silent.
+  void SetVolume(int volume_percent);
+  // No tone sounds or fades: every further sample is 0 until the next tone.
+  bool Silent() const { return level_ == 0 && target_level_ == 0; }
 
  private:
   int sample_rate_hz_;

@@ -155,6 +155,45 @@ TEST_F(Cli, ClockStartSeedsTheDrawAndBadOptionsExitWith2) {
   EXPECT_EQ(Headless("@0 <SPACE>1NN<SPACE><ESC>\n", "--clock-start 08:30:00"), 0);
 }
 
+TEST_F(Cli, OptionValuesMayBeJoinedWithAnEqualsSign) {
+  EXPECT_EQ(Headless("@0 <SPACE>1NN<SPACE><ESC>\n", "--text=end:a.txt --clock-start=08:30:00"), 0);
+  EXPECT_EQ(SplitLines(test::ReadFile(Path("a.txt"))).size(), 25u) << "the title screen";
+  EXPECT_EQ(Zirkopan("--headless=yes"), 2);
+  EXPECT_NE(err_.find("takes no value"), std::string::npos) << err_;
+  EXPECT_EQ(Zirkopan("--scaler=bilinear"), 2);
+  EXPECT_NE(err_.find("nearest, sharp or integer"), std::string::npos) << err_;
+  EXPECT_EQ(Zirkopan("--record="), 2);
+}
+
+// A recorded script keeps its clock start in a comment; the replay draws the same word from it
+// unless --clock-start says otherwise.
+TEST_F(Cli, ARecordedClockStartIsHonouredUnlessOneIsGiven) {
+  dir_.Write("engl.lex", "OX\r\nCAT\r\nMULE\r\nHORSE\r\nJACKAL\r\nLEOPARD\r\nELEPHANT\r\n");
+  auto board_after = [&](const std::string& script, const std::string& more) {
+    EXPECT_EQ(Headless(script, "--screenshot 21000:board.png " + more), 0) << err_;
+    return test::ReadFile(Path("board.png"));
+  };
+  const std::string keys = "@0 <SPACE>1NN<SPACE>\n@30000 <ESC>\n";
+  std::string at_nine = board_after(keys, "--clock-start 09:00:07");
+  std::string recorded = board_after("# --clock-start 09:00:07\n" + keys, "");
+  std::string at_noon = board_after(keys, "");
+  ASSERT_TRUE(at_nine != at_noon) << "another clock start draws another word";
+  EXPECT_TRUE(recorded == at_nine);
+  EXPECT_TRUE(board_after("# --clock-start 09:00:07\n" + keys, "--clock-start 12:00:00") ==
+              at_noon);
+}
+
+TEST_F(Cli, VersionAndHelp) {
+  EXPECT_EQ(Zirkopan("--version"), 0);
+  EXPECT_EQ(out_.rfind("zirkopan " ZIRKOPAN_VERSION "\n", 0), 0u) << out_;
+  EXPECT_NE(out_.find("GPL-2.0-or-later"), std::string::npos) << out_;
+  EXPECT_EQ(Zirkopan("--help"), 0);
+  for (const char* said : {"default: 30", "default: software", "Alt+Enter", "Ctrl+F5", "Pause",
+                           "Ctrl+Up", "Ctrl+M", "--scaler", "--record", "--replay"}) {
+    EXPECT_NE(out_.find(said), std::string::npos) << said;
+  }
+}
+
 TEST_F(Cli, CheckLexiconExitCodes) {
   EXPECT_EQ(Zirkopan("--check-lexicon engl.lex"), 0);
   EXPECT_NE(out_.find("engl.lex: 1 entry, nothing to report"), std::string::npos) << out_;

@@ -51,4 +51,37 @@ TEST(KeyScript, MalformedLinesAreReportedWithTheirNumber) {
   }
 }
 
+// Every key a script can name is written as that name, so a recorded run parses to the same keys.
+TEST(KeyScript, KeyTokensParseBackToTheSameKeys) {
+  const pc::Key keys[] = {{'a', 0x1E}, {'Z', 0x2C}, {'~', 0},  {' ', 0x39}, {'<', 0x33},
+                          {27, 0x01},  {13, 0x1C},  {9, 0x0F}, {8, 0x0E},   {3, 0x2E},
+                          {0, 0x3B},   {0, 0x44},   {0, 0x48}, {0, 0x53},   {0, 0x51}};
+  std::string line = "@5";
+  for (const pc::Key& key : keys) {
+    std::optional<std::string> token = pc::KeyToken(key);
+    ASSERT_TRUE(token) << int(key.ascii) << "/" << int(key.scan);
+    line += " " + *token;
+  }
+  auto events = Parse(line);
+  ASSERT_EQ(events.size(), 1u);
+  ASSERT_EQ(events[0].keys.size(), std::size(keys));
+  for (std::size_t i = 0; i < std::size(keys); ++i) {
+    EXPECT_EQ(events[0].keys[i].ascii, keys[i].ascii) << i;
+    if (keys[i].ascii == 0) {
+      EXPECT_EQ(events[0].keys[i].scan, keys[i].scan) << i;
+    }
+  }
+  EXPECT_EQ(pc::KeyToken({1, 0x1E}), std::nullopt) << "Ctrl+A has no name";
+  EXPECT_EQ(pc::KeyToken({0x82, 0}), std::nullopt) << "a character above 126";
+  EXPECT_EQ(pc::KeyToken({0, 0x85}), std::nullopt) << "F11";
+}
+
+TEST(KeyScript, TheClockStartCommentRoundTrips) {
+  EXPECT_EQ(pc::ClockStartComment(8 * 3600 + 5 * 60 + 9), "# --clock-start 08:05:09");
+  EXPECT_EQ(pc::ClockStartOf("# keys\r\n# --clock-start 23:59:58\r\n@0 a\n"), 86398u);
+  EXPECT_EQ(pc::ClockStartOf("@0 a\n# clock-start 10:00:00\n"), std::nullopt);
+  EXPECT_EQ(pc::ClockStartOf("# --clock-start 24:00:00\n"), std::nullopt);
+  EXPECT_EQ(Parse("# --clock-start 10:00:00\n@0 a\n").size(), 1u) << "still a comment";
+}
+
 }  // namespace

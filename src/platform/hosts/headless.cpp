@@ -22,7 +22,9 @@ std::string SpeakerLine(const Machine& machine) {
 }  // namespace
 
 HeadlessHost::HeadlessHost(HeadlessOptions options)
-    : options_(std::move(options)), captured_(options_.captures.size(), false) {
+    : options_(std::move(options)),
+      script_(std::move(options_.keys)),
+      captured_(options_.captures.size(), false) {
   if (!options_.speaker_log_path.empty()) {
     speaker_log_file_ = std::make_unique<OutputFile>(options_.speaker_log_path);
     // Room for the buffer and the line that fills it, taken once: a long run's buffer never
@@ -37,12 +39,7 @@ HeadlessHost::HeadlessHost(HeadlessOptions options)
 HeadlessHost::~HeadlessHost() = default;
 
 void HeadlessHost::DeliverKeysUpTo(Machine& machine, uint64_t time_ms) {
-  while (next_event_ < options_.keys.size() && options_.keys[next_event_].time_ms <= time_ms) {
-    for (const Key& key : options_.keys[next_event_].keys) {
-      if (!machine.keys.Push(key)) ++keys_dropped_;
-    }
-    ++next_event_;
-  }
+  keys_dropped_ += script_.DeliverUpTo(machine, time_ms);
 }
 
 // Captures whose time lies before time_ms show the screen as it stands now: nothing is drawn
@@ -101,7 +98,7 @@ void HeadlessHost::WaitForKey(Machine& machine) {
   DeliverKeysUpTo(machine, machine.now_ms);
   while (machine.keys.Empty()) {
     if (ScriptUsedUp()) throw ProgramEnd{3, kUsedUp};
-    AdvanceTo(machine, std::max(machine.now_ms, options_.keys[next_event_].time_ms));
+    AdvanceTo(machine, std::max(machine.now_ms, *script_.NextTime()));
   }
 }
 

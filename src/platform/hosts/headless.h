@@ -60,10 +60,10 @@ class HeadlessHost : public Host {
   void TakeCapturesUpTo(Machine& machine, uint64_t time_ms);
   void TakeCapture(Machine& machine, const Capture& capture);
   void FlushSpeakerLog();
-  bool ScriptUsedUp() const { return next_event_ >= options_.keys.size(); }
+  bool ScriptUsedUp() const { return !script_.NextTime(); }
 
   HeadlessOptions options_;
-  std::size_t next_event_ = 0;
+  ScriptCursor script_;
   std::vector<bool> captured_;
   std::size_t keys_dropped_ = 0;
   IdleWatch idle_watch_;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <map>
 
 #include "platform/pc_keys.h"
@@ -76,6 +77,15 @@ std::optional<std::vector<Key>> ParseKeys(std::string_view text, std::string& er
   return keys;
 }
 
+std::optional<uint32_t> Digits(std::string_view text) {
+  uint32_t value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc{} || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return value;
+}
+
+constexpr std::string_view kClockStartPrefix = "# --clock-start ";
+
 }  // namespace
 
 std::optional<std::vector<ScriptEvent>> ParseKeyScript(std::string_view text, std::string& error) {
@@ -112,6 +122,64 @@ std::optional<std::vector<ScriptEvent>> ParseKeyScript(std::string_view text, st
     previous_ms = time_ms;
   }
   return events;
+}
+
+std::optional<std::string> KeyToken(Key key) {
+  if (key.ascii > ' ' && key.ascii <= '~' && key.ascii != '<') {
+    return std::string(1, static_cast<char>(key.ascii));
+  }
+  for (const auto& [name, named] : NamedKeys()) {
+    if (named.ascii == key.ascii && (key.ascii != 0 || named.scan == key.scan)) {
+      return "<" + name + ">";
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<uint32_t> ParseTimeOfDay(std::string_view text) {
+  if (text.size() != 8 || text[2] != ':' || text[5] != ':') return std::nullopt;
+  auto hours = Digits(text.substr(0, 2)), minutes = Digits(text.substr(3, 2));
+  auto seconds = Digits(text.substr(6, 2));
+  if (!hours || !minutes || !seconds || *hours > 23 || *minutes > 59 || *seconds > 59) {
+    return std::nullopt;
+  }
+  return *hours * 3600 + *minutes * 60 + *seconds;
+}
+
+std::string ClockStartComment(uint32_t clock_start_s) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02u:%02u:%02u", clock_start_s / 3600 % 24,
+                clock_start_s / 60 % 60, clock_start_s % 60);
+  return std::string(kClockStartPrefix) + text;
+}
+
+std::optional<uint32_t> ClockStartOf(std::string_view text) {
+  while (!text.empty()) {
+    std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.substr(0, kClockStartPrefix.size()) == kClockStartPrefix) {
+      return ParseTimeOfDay(line.substr(kClockStartPrefix.size()));
+    }
+  }
+  return std::nullopt;
+}
+
+std::size_t ScriptCursor::DeliverUpTo(Machine& machine, uint64_t time_ms) {
+  std::size_t dropped = 0;
+  while (next_ < events_.size() && events_[next_].time_ms <= time_ms) {
+    for (const Key& key : events_[next_].keys) {
+      if (!machine.keys.Push(key)) ++dropped;
+    }
+    ++next_;
+  }
+  return dropped;
+}
+
+std::optional<uint64_t> ScriptCursor::NextTime() const {
+  if (next_ >= events_.size()) return std::nullopt;
+  return events_[next_].time_ms;
 }
 
 }  // namespace pc

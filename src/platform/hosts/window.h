@@ -4,8 +4,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/host.h"
+#include "platform/hosts/key_script.h"
 #include "platform/picture_fit.h"
 #include "platform/speaker_wave.h"
 
@@ -17,6 +19,8 @@ struct WindowOptions {
   Scaler scaler = Scaler::kSharp;  // how the frame is scaled to the window
   std::string renderer;            // "software" (default) or an SDL render driver name
   int volume_percent = kDefaultVolumePercent;
+  std::string record_path;          // where every key the game receives is written; "": nowhere
+  std::vector<ScriptEvent> replay;  // keys played at their times instead of the keyboard's
 };
 
 // The window host, or nullptr with error set when no display can be opened.

@@ -33,9 +33,15 @@ int64_t SteadyNowNs() {
 
 }  // namespace
 
-SpeakerAudio::SpeakerAudio(int volume_percent) : wave_(kSampleRateHz, volume_percent) {}
+SpeakerAudio::SpeakerAudio(int volume_percent, std::function<void()> became_silent)
+    : became_silent_(std::move(became_silent)),
+      volume_percent_(volume_percent),
+      wave_volume_percent_(volume_percent),
+      wave_(kSampleRateHz, volume_percent) {}
 
-std::unique_ptr<SpeakerAudio> SpeakerAudio::Open(int volume_percent, std::string& error) {
+std::unique_ptr<SpeakerAudio> SpeakerAudio::Open(int volume_percent,
+                                                 std::function<void()> became_silent,
+                                                 std::string& error) {
   SilenceAlsaMessages();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
@@ -49,7 +55,7 @@ std::unique_ptr<SpeakerAudio> SpeakerAudio::Open(int volume_percent, std::string
   wanted.callback = &SpeakerAudio::OnAudio;
   SDL_AudioSpec obtained{};
   // The device may pick its own buffer size; the rate and format are converted by SDL if need be.
-  std::unique_ptr<SpeakerAudio> audio(new SpeakerAudio(volume_percent));
+  std::unique_ptr<SpeakerAudio> audio(new SpeakerAudio(volume_percent, std::move(became_silent)));
   wanted.userdata = audio.get();
   audio->device_ =
       SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
@@ -60,7 +66,6 @@ std::unique_ptr<SpeakerAudio> SpeakerAudio::Open(int volume_percent, std::string
   }
   audio->buffer_samples_ = obtained.samples;
   audio->latency_ns_ = int64_t{obtained.samples} * 1'000'000'000 / kSampleRateHz + kSlackNs;
-  SDL_PauseAudioDevice(audio->device_, 0);
   return audio;
 }
 
@@ -72,6 +77,14 @@ SpeakerAudio::~SpeakerAudio() {
 }
 
 void SpeakerAudio::Change(int64_t wall_ns, uint16_t freq_hz) {
+  if (device_paused_) {
+    if (freq_hz == 0) return;  // silent already
+    // The device starts over at its next buffer, which begins within the latency that every
+    // change is scheduled with, so the tone keeps its start.
+    device_paused_ = false;
+    silent_.store(false, std::memory_order_relaxed);
+    Restart();
+  }
   std::size_t write = write_index_.load(std::memory_order_relaxed);
   if (write - read_index_.load(std::memory_order_acquire) >= kRingSize) {
     ++dropped_changes_;  // the audio thread has stalled for a very long time
@@ -79,6 +92,34 @@ void SpeakerAudio::Change(int64_t wall_ns, uint16_t freq_hz) {
   }
   ring_[write % kRingSize] = {wall_ns, freq_hz};
   write_index_.store(write + 1, std::memory_order_release);
+}
+
+void SpeakerAudio::PauseIfSilent() {
+  if (device_paused_ || !silent_.load(std::memory_order_acquire)) return;
+  if (write_index_.load(std::memory_order_relaxed) != read_index_.load(std::memory_order_acquire)) {
+    return;  // a change is still on its way
+  }
+  SDL_PauseAudioDevice(device_, 1);
+  device_paused_ = true;
+}
+
+void SpeakerAudio::Hold(bool held) {
+  if (device_paused_) return;  // silent anyway
+  if (held) {
+    SDL_PauseAudioDevice(device_, 1);
+  } else {
+    Restart();
+  }
+}
+
+void SpeakerAudio::Restart() {
+  next_buffer_ns_ = 0;
+  last_callback_ns_ = 0;
+  SDL_PauseAudioDevice(device_, 0);
+}
+
+void SpeakerAudio::SetVolume(int volume_percent) {
+  volume_percent_.store(volume_percent, std::memory_order_relaxed);
 }
 
 void SpeakerAudio::OnAudio(void* self, uint8_t* stream, int length_bytes) {
@@ -112,6 +153,11 @@ void SpeakerAudio::Fill(int16_t* samples, std::size_t count) {
   }
   last_callback_ns_ = callback_ns;
   int64_t buffer_start_ns = BufferStartNs(callback_ns, count);
+  int volume_percent = volume_percent_.load(std::memory_order_relaxed);
+  if (volume_percent != wave_volume_percent_) {
+    wave_.SetVolume(volume_percent);
+    wave_volume_percent_ = volume_percent;
+  }
   std::size_t done = 0;
   std::size_t read = read_index_.load(std::memory_order_relaxed);
   while (done < count) {
@@ -132,6 +178,11 @@ void SpeakerAudio::Fill(int16_t* samples, std::size_t count) {
     read_index_.store(++read, std::memory_order_release);
   }
   wave_.Render(samples + done, count - done);
+  bool silent = wave_.Silent() && read == write_index_.load(std::memory_order_acquire);
+  if (silent && !silent_.exchange(true, std::memory_order_release) && became_silent_) {
+    became_silent_();
+  }
+  if (!silent) silent_.store(false, std::memory_order_relaxed);
 }
 
 }  // namespace pc

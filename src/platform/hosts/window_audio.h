@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,12 +23,23 @@ class SpeakerAudio {
   // Beyond one buffer, how long a change may wait for the audio thread to take it.
   static constexpr int64_t kSlackNs = 3'000'000;
 
-  // Opens the default device; nothing (and error set) when there is none.
-  static std::unique_ptr<SpeakerAudio> Open(int volume_percent, std::string& error);
+  // Opens the default device, paused until the first tone; nothing (and error set) when there is
+  // none. became_silent is called on the audio thread when the speaker has fallen silent.
+  static std::unique_ptr<SpeakerAudio> Open(int volume_percent, std::function<void()> became_silent,
+                                            std::string& error);
   ~SpeakerAudio();
 
-  // The speaker takes freq_hz (0: silent) at wall_ns (steady clock). Called from one thread only.
+  // The speaker takes freq_hz (0: silent) at wall_ns (steady clock). Called from one thread only,
+  // as are the calls below.
   void Change(int64_t wall_ns, uint16_t freq_hz);
+  // Pauses the device while the speaker is silent with nothing to come, so that an idle game
+  // costs no audio callbacks; the next tone resumes it.
+  void PauseIfSilent();
+  // Takes effect within a buffer.
+  void SetVolume(int volume_percent);
+  // Holds the sound while the game is paused (the game makes no changes meanwhile) and lets it
+  // go on afterwards.
+  void Hold(bool held);
 
   // From the call to the sound: the device's buffer plus the slack.
   int64_t LatencyNs() const { return latency_ns_; }
@@ -50,12 +62,19 @@ class SpeakerAudio {
   };
   static constexpr std::size_t kRingSize = 1024;  // a power of two
 
-  explicit SpeakerAudio(int volume_percent);
+  SpeakerAudio(int volume_percent, std::function<void()> became_silent);
+  // Lets the paused device play again, its buffer clock starting over.
+  void Restart();
   static void OnAudio(void* self, uint8_t* stream, int length_bytes);
   void Fill(int16_t* samples, std::size_t count);
   int64_t BufferStartNs(int64_t callback_ns, std::size_t count);
 
   uint32_t device_ = 0;
+  bool device_paused_ = true;  // game thread only
+  std::function<void()> became_silent_;
+  std::atomic<bool> silent_{true};  // the last buffer ended silent, as does everything queued
+  std::atomic<int> volume_percent_;
+  int wave_volume_percent_;  // audio thread only: the volume the wave has
   int64_t latency_ns_ = 0;
   SpeakerWave wave_;
   std::array<PendingChange, kRingSize> ring_{};
@@ -65,8 +84,9 @@ class SpeakerAudio {
   std::atomic<int64_t> latest_ns_{0};
   std::atomic<uint64_t> callbacks_{0};
   std::atomic<int64_t> longest_gap_ns_{0};
-  int64_t last_callback_ns_ = 0;  // audio thread only
-  int64_t next_buffer_ns_ = 0;    // audio thread only: where the next buffer starts sounding
+  // The audio thread's, and the game thread's while the device is paused.
+  int64_t last_callback_ns_ = 0;
+  int64_t next_buffer_ns_ = 0;  // where the next buffer starts sounding
   int buffer_samples_ = kBufferSamples;
   uint64_t dropped_changes_ = 0;
 };

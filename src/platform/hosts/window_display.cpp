@@ -127,7 +127,8 @@ WindowDisplay::WindowDisplay(const WindowOptions& options, SDL_Window* window,
     : scaler_(options.scaler),
       window_(window),
       renderer_(renderer),
-      blink_epoch_(SteadyClock::now()) {}
+      blink_epoch_(SteadyClock::now()),
+      title_(window) {}
 
 WindowDisplay::~WindowDisplay() {
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
@@ -159,6 +160,7 @@ WindowDisplay::ShownState WindowDisplay::StateOf(const Machine& machine,
 }
 
 void WindowDisplay::Refresh(const Machine& machine, SteadyClock::time_point now) {
+  title_.Refresh(now);
   ShownState state = StateOf(machine, now);
   bool same = shown_.has_value();
   if (same) {
@@ -204,6 +206,7 @@ std::optional<SteadyClock::time_point> WindowDisplay::NextWake() const {
   };
   SteadyClock::time_point now = SteadyClock::now();
   if (deferred_ || invalid_) consider(last_present_ + kMinPresentInterval);
+  if (auto note_ends = title_.NextWake()) consider(*note_ends);
   if (shown_ && shown_->text_blinks) consider(NextToggle(blink_epoch_, now, kTextBlinkHalfPeriod));
   if (shown_ && shown_->cursor_shown) {
     consider(NextToggle(blink_epoch_, now, kCursorBlinkHalfPeriod));

@@ -16,6 +16,7 @@
 #include "platform/frame.h"
 #include "platform/frame_scaler.h"
 #include "platform/hosts/window.h"
+#include "platform/hosts/window_title.h"
 #include "platform/machine.h"
 
 struct SDL_Window;
@@ -48,6 +49,7 @@ class WindowDisplay {
   // The window lost its picture (exposed, resized): the next Refresh draws again.
   void Invalidate() { invalid_ = true; }
   void ToggleFullscreen();
+  WindowTitle& Title() { return title_; }
   // Writes the emulated frame (blinking text and cursor lit, as headless screenshots) as
   // zirkopan-NNN.png in the current folder, in a new file of the first free number.
   bool SaveScreenshot(const Machine& machine, std::string& path, std::string& error);
@@ -88,6 +90,7 @@ class WindowDisplay {
   Frame frame_;
   FrameCache frame_cache_;
   FrameScaler frame_scaler_;
+  WindowTitle title_;
   SDL_Rect windowed_place_{0, 0, 640, 480};  // where the window goes back to from fullscreen
   SteadyClock::time_point last_present_{};
   bool invalid_ = true;

@@ -4,18 +4,24 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "platform/hosts/key_recorder.h"
+#include "platform/hosts/key_script.h"
 #include "platform/hosts/window.h"
 #include "platform/hosts/window_audio.h"
 #include "platform/hosts/window_display.h"
 #include "platform/hosts/window_keys.h"
 #include "platform/hosts/window_x_errors.h"
 #include "platform/machine.h"
+#include "platform/power_on.h"
 #include "platform/wall_pacer.h"
 
 namespace pc {
@@ -33,6 +39,9 @@ SteadyClock::time_point SteadyAt(int64_t wall_ns) {
 int64_t NowNs() {
   return SteadyNs(SteadyClock::now());
 }
+
+// The volume keys' step, as the player sees it in the title.
+constexpr int kVolumeStep = 10;
 
 // SIGINT or SIGTERM, once one came. SDL's own handler, called after ours, turns it into a quit
 // event that wakes the host wherever it waits.
@@ -56,8 +65,16 @@ void CatchTerminationSignals() {
 
 class WindowHost : public Host {
  public:
-  WindowHost(std::unique_ptr<WindowDisplay> display, int volume_percent)
-      : display_(std::move(display)), volume_percent_(volume_percent) {}
+  WindowHost(const WindowOptions& options, std::unique_ptr<WindowDisplay> display,
+             std::unique_ptr<KeyRecorder> recorder)
+      : display_(std::move(display)),
+        recorder_(std::move(recorder)),
+        volume_percent_(options.volume_percent) {
+    if (!options.replay.empty()) {
+      replay_.emplace(options.replay);
+      display_->Title().SetState("replaying");
+    }
+  }
 
   ~WindowHost() override {
     audio_.reset();
@@ -66,36 +83,60 @@ class WindowHost : public Host {
   }
 
   void AdvanceTo(Machine& machine, uint64_t deadline_ms) override {
-    pacer_.Start(machine.now_ms, NowNs());
-    SteadyClock::time_point deadline = SteadyAt(pacer_.Deadline(deadline_ms, NowNs()));
+    StartClock(machine);
+    DeliverReplayUpTo(machine, deadline_ms);
     for (;;) {
       PumpEvents(machine);
+      if (paused_) {
+        // The machine's clock stands where the wall clock had taken it when the pause began.
+        uint64_t reached_ms = MachineTimeNow(deadline_ms);
+        machine.now_ms =
+            std::clamp(reached_ms, machine.now_ms, std::max(machine.now_ms, deadline_ms));
+        HoldWhilePaused(machine);
+        continue;
+      }
       SteadyClock::time_point now = SteadyClock::now();
       Refresh(machine, now);
-      if (now >= deadline) break;
-      WaitForEvent(machine, deadline);
+      if (now >= WallTime(deadline_ms)) break;
+      WaitForEvent(machine, WallTime(deadline_ms));
     }
     pacer_.Reached(deadline_ms, NowNs());
     if (deadline_ms > machine.now_ms) machine.now_ms = deadline_ms;
+    RecordKeys(machine);
   }
 
   void Poll(Machine& machine) override {
-    pacer_.Start(machine.now_ms, NowNs());
+    StartClock(machine);
+    DeliverReplayUpTo(machine, machine.now_ms);
     PumpEvents(machine);
+    if (paused_) HoldWhilePaused(machine);
     Refresh(machine, SteadyClock::now());
+    RecordKeys(machine);
   }
 
   void WaitForKey(Machine& machine) override {
-    const int64_t started_ns = NowNs();
-    pacer_.Start(machine.now_ms, started_ns);
+    StartClock(machine);
+    DeliverReplayUpTo(machine, machine.now_ms);
+    // A replay goes on to its next key at that key's time, as the headless host does.
+    while (machine.keys.Empty() && replay_ && replay_->NextTime()) {
+      AdvanceTo(machine, std::max(machine.now_ms, *replay_->NextTime()));
+    }
+    int64_t started_ns = NowNs();
     for (;;) {
       PumpEvents(machine);
+      if (paused_) {
+        machine.now_ms += pacer_.UntimedWaitEnded(machine.now_ms, started_ns, NowNs());
+        HoldWhilePaused(machine);
+        started_ns = NowNs();
+        continue;
+      }
       if (!machine.keys.Empty()) break;
       Refresh(machine, SteadyClock::now());
       WaitForEvent(machine, std::nullopt);
     }
     // The machine lived through the wait too; the deadlines after it count from now.
     machine.now_ms += pacer_.UntimedWaitEnded(machine.now_ms, started_ns, NowNs());
+    RecordKeys(machine);
   }
 
   void SpeakerChanged(Machine& machine) override {
@@ -111,6 +152,8 @@ class WindowHost : public Host {
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
     finishing_ = true;
+    paused_ = false;
+    display_->Title().SetState("press a key to close");
     try {
       while (!key_after_end_) {
         PumpEvents(machine);
@@ -124,7 +167,19 @@ class WindowHost : public Host {
     }
   }
 
+  // The audio thread's word that the speaker has fallen silent comes as this event.
+  static uint32_t SilentEvent() {
+    static const uint32_t type = SDL_RegisterEvents(1);
+    return type;
+  }
+
  private:
+  static void BecameSilent() {
+    SDL_Event event{};
+    event.type = SilentEvent();
+    SDL_PushEvent(&event);
+  }
+
   // The first frame comes before the sound device is opened (probing for one can take a tenth
   // of a second); a tone that started meanwhile sounds from the moment the device is ready.
   void Refresh(const Machine& machine, SteadyClock::time_point now) {
@@ -132,12 +187,51 @@ class WindowHost : public Host {
     if (audio_tried_ || !display_->HasPresented()) return;
     audio_tried_ = true;
     std::string error;
-    audio_ = SpeakerAudio::Open(volume_percent_, error);
+    audio_ = SpeakerAudio::Open(muted_ ? 0 : volume_percent_, BecameSilent, error);
     if (!audio_) {
       std::fprintf(stderr, "zirkopan: no sound (%s); playing silent\n", error.c_str());
     } else if (machine.speaker_hz != 0) {
       audio_->Change(SteadyNs(SteadyClock::now()), machine.speaker_hz);
     }
+  }
+
+  void StartClock(const Machine& machine) {
+    pacer_.Start(machine.now_ms, NowNs());
+    if (clock_started_) return;
+    clock_started_ = true;
+    if (recorder_ && !recorder_->Start(CurrentRun().clock_start_s)) FailRecording();
+  }
+
+  SteadyClock::time_point WallTime(uint64_t machine_ms) {
+    return SteadyAt(pacer_.Deadline(machine_ms, NowNs()));
+  }
+
+  // Where the wall clock has taken the machine's clock on its way to deadline_ms.
+  uint64_t MachineTimeNow(uint64_t deadline_ms) {
+    const int64_t now_ns = NowNs();
+    const int64_t ahead_ns = std::max<int64_t>(pacer_.Deadline(deadline_ms, now_ns) - now_ns, 0);
+    const uint64_t ahead_ms = static_cast<uint64_t>(ahead_ns / 1'000'000);
+    return deadline_ms > ahead_ms ? deadline_ms - ahead_ms : 0;
+  }
+
+  // The game stands still (its clock too) until the pause ends; then its clock goes on from where
+  // it stood, as after an untimed key wait, so no delays come in a burst.
+  void HoldWhilePaused(Machine& machine) {
+    if (audio_) audio_->Hold(true);
+    while (paused_) {
+      Refresh(machine, SteadyClock::now());
+      WaitForEvent(machine, std::nullopt);
+    }
+    if (audio_) audio_->Hold(false);
+    pacer_.Restart(machine.now_ms, NowNs());
+  }
+
+  void SetPaused(bool paused, bool by_minimising) {
+    if (finishing_ || paused == paused_) return;
+    if (!paused && paused_by_minimising_ && !by_minimising) return;  // back when shown again
+    paused_ = paused;
+    paused_by_minimising_ = paused && by_minimising;
+    display_->Title().SetState(paused ? "paused" : replay_ ? "replaying" : "");
   }
 
   // Sleeps until an event, the display's next blink or deferred present, or until (if given),
@@ -165,16 +259,15 @@ class WindowHost : public Host {
   }
 
   void HandleEvent(Machine& machine, const SDL_Event& event) {
+    if (event.type == SilentEvent()) {
+      if (audio_ && !paused_) audio_->PauseIfSilent();
+      return;
+    }
     switch (event.type) {
       case SDL_QUIT:
         Close();
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) Close();
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-            event.window.event == SDL_WINDOWEVENT_RESTORED) {
-          display_->Invalidate();
-        }
+        HandleWindowEvent(event.window.event);
         break;
       case SDL_KEYDOWN:
         HandleKeyDown(machine, event.key.keysym);
@@ -184,7 +277,27 @@ class WindowHost : public Host {
           key_after_end_ = true;
           break;
         }
-        for (Key key : KeysFromText(event.text.text)) machine.keys.Push(key);
+        for (Key key : KeysFromText(event.text.text)) TypeKey(machine, key);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void HandleWindowEvent(uint8_t what) {
+    switch (what) {
+      case SDL_WINDOWEVENT_CLOSE:
+        Close();
+      case SDL_WINDOWEVENT_MINIMIZED:
+        SetPaused(true, true);
+        break;
+      case SDL_WINDOWEVENT_RESTORED:
+        SetPaused(false, true);
+        display_->Invalidate();
+        break;
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        display_->Invalidate();
         break;
       default:
         break;
@@ -198,39 +311,105 @@ class WindowHost : public Host {
     throw ProgramEnd{termination_signal != 0 ? 128 + termination_signal : 0, "", false};
   }
 
-  // Alt+Enter and Ctrl+F5 belong to the window and never reach the game.
+  // The window's own keys (Alt+Enter, Ctrl+F5, Pause, the volume keys) never reach the game.
   void HandleKeyDown(Machine& machine, const SDL_Keysym& keysym) {
-    bool alt = keysym.mod & KMOD_ALT;
-    bool ctrl = keysym.mod & KMOD_CTRL;
-    if (alt && (keysym.sym == SDLK_RETURN || keysym.sym == SDLK_KP_ENTER)) {
-      display_->ToggleFullscreen();
-      return;
-    }
-    if (ctrl && keysym.sym == SDLK_F5) {
-      std::string path, error;
-      if (display_->SaveScreenshot(machine, path, error)) {
-        std::fprintf(stderr, "zirkopan: saved %s\n", path.c_str());
-      } else {
-        std::fprintf(stderr, "zirkopan: no screenshot: %s\n", error.c_str());
-      }
-      return;
-    }
+    if (HandleWindowKey(machine, keysym)) return;
     std::optional<Key> key = KeyFromKeyDown(keysym.sym, keysym.mod);
     if (finishing_) {
       if (key) key_after_end_ = true;
       return;
     }
-    if (key) machine.keys.Push(*key);
+    if (key) TypeKey(machine, *key);
+  }
+
+  bool HandleWindowKey(Machine& machine, const SDL_Keysym& keysym) {
+    bool alt = keysym.mod & KMOD_ALT;
+    bool ctrl = keysym.mod & KMOD_CTRL;
+    if (alt && (keysym.sym == SDLK_RETURN || keysym.sym == SDLK_KP_ENTER)) {
+      display_->ToggleFullscreen();
+    } else if (ctrl && keysym.sym == SDLK_F5) {
+      SaveScreenshot(machine);
+    } else if (keysym.sym == SDLK_PAUSE && !ctrl) {
+      SetPaused(!paused_, false);
+    } else if (ctrl && (keysym.sym == SDLK_UP || keysym.sym == SDLK_DOWN)) {
+      int step = keysym.sym == SDLK_UP ? kVolumeStep : -kVolumeStep;
+      volume_percent_ = std::clamp(volume_percent_ + step, 0, 100);
+      muted_ = false;
+      ApplyVolume();
+    } else if (ctrl && keysym.sym == SDLK_m) {
+      muted_ = !muted_;
+      ApplyVolume();
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  void ApplyVolume() {
+    std::string note = !audio_  ? "no sound device"
+                       : muted_ ? "sound off"
+                                : "volume " + std::to_string(volume_percent_) + "%";
+    if (audio_) audio_->SetVolume(muted_ ? 0 : volume_percent_);
+    display_->Title().Note(note, SteadyClock::now());
+  }
+
+  void SaveScreenshot(Machine& machine) {
+    std::string path, error;
+    if (display_->SaveScreenshot(machine, path, error)) {
+      std::fprintf(stderr, "zirkopan: saved %s\n", path.c_str());
+    } else {
+      std::fprintf(stderr, "zirkopan: no screenshot: %s\n", error.c_str());
+    }
+  }
+
+  // A key for the game: from the keyboard, unless a replay plays the keys or the game is paused.
+  void TypeKey(Machine& machine, Key key) {
+    if (paused_ || (replay_ && replay_->NextTime())) return;
+    if (machine.keys.Push(key)) received_.push_back(key);
+  }
+
+  void DeliverReplayUpTo(Machine& machine, uint64_t time_ms) {
+    if (!replay_) return;
+    std::size_t before = machine.keys.Size();
+    replay_->DeliverUpTo(machine, time_ms);
+    if (recorder_) {
+      // The keys that found room in the buffer are its newest.
+      std::size_t taken = machine.keys.Size() - before;
+      for (std::size_t i = machine.keys.Size() - taken; i < machine.keys.Size(); ++i) {
+        received_.push_back(machine.keys.At(i));
+      }
+    }
+    if (!replay_->NextTime()) display_->Title().SetState(paused_ ? "paused" : "");
+  }
+
+  // The keys the game received in this call are written at the time the headless host would
+  // hand them over in the same call: the call's deadline, or its time.
+  void RecordKeys(const Machine& machine) {
+    if (received_.empty()) return;
+    if (recorder_ && !recorder_->Record(machine.now_ms, received_)) FailRecording();
+    received_.clear();
+  }
+
+  [[noreturn]] void FailRecording() {
+    throw ProgramEnd{1, "zirkopan: cannot write the key record " + recorder_->Path() + ": " +
+                            std::strerror(errno)};
   }
 
   std::unique_ptr<WindowDisplay> display_;
   std::unique_ptr<SpeakerAudio> audio_;
+  std::unique_ptr<KeyRecorder> recorder_;
+  std::optional<ScriptCursor> replay_;
+  std::vector<Key> received_;  // keys that entered the buffer in the current call
   WallPacer pacer_;
-  int volume_percent_;
+  bool clock_started_ = false;
   bool audio_tried_ = false;
   bool closed_ = false;
   bool finishing_ = false;
   bool key_after_end_ = false;
+  bool paused_ = false;
+  bool paused_by_minimising_ = false;
+  int volume_percent_;
+  bool muted_ = false;
 };
 
 // SDL falls back to drivers that show nothing when no display answers (and can be asked for
@@ -271,7 +450,16 @@ std::unique_ptr<Host> MakeWindowHost(const WindowOptions& options, std::string& 
        {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL, SDL_KEYUP}) {
     SDL_EventState(type, SDL_IGNORE);
   }
-  return std::make_unique<WindowHost>(std::move(display), options.volume_percent);
+  std::unique_ptr<KeyRecorder> recorder;
+  if (!options.record_path.empty()) {
+    recorder = KeyRecorder::Open(options.record_path, error);
+    if (!recorder) {
+      display.reset();
+      SDL_Quit();
+      return nullptr;
+    }
+  }
+  return std::make_unique<WindowHost>(options, std::move(display), std::move(recorder));
 }
 
 }  // namespace pc
