@@ -3,8 +3,10 @@
 // game reaches the world only through the platform's routines (Delay, ReadKey, Write, Halt...).
 #pragma once
 
-// The standard headers that declare these names, or name them in their own inline code, are read
-// first and untouched; the names are forbidden only in what is read after them.
+// A poisoned name is forbidden as any name, so a variable is not called "time" or "exit" either
+// ("time_ms", "exit_code" are other names). The standard headers that declare these names, or
+// name them in their own inline code, are read first and untouched; the names are forbidden only
+// in what is read after them.
 #include <stdlib.h>
 #include <algorithm>
 #include <chrono>
