@@ -31,6 +31,12 @@ pc::Machine& M() {
   return pc::TheMachine();
 }
 
+// The one place the machine's time moves: to the end of a Delay, or on by the time a key wait
+// lived through. It never goes back.
+void ClockReaches(pc::Machine& machine, uint64_t time_ms) {
+  machine.now_ms = std::max(machine.now_ms, time_ms);
+}
+
 uint8_t* Cell(int column0, int row0) {
   return &M().b800[static_cast<std::size_t>((row0 * pc::kTextColumns + column0) * 2)];
 }
@@ -149,7 +155,7 @@ void Delay(uint16_t ms) {
   pc::Machine& machine = M();
   uint64_t deadline_ms = machine.now_ms + ms;
   if (machine.host != nullptr) machine.host->AdvanceTo(machine, deadline_ms);
-  machine.now_ms = deadline_ms;
+  ClockReaches(machine, deadline_ms);
 }
 
 void Sound(uint16_t hz) {
@@ -175,7 +181,8 @@ char ReadKey() {
   }
   while (machine.keys.Empty()) {
     if (machine.host == nullptr) throw pc::ProgramEnd{3, "zirkopan: no keyboard"};
-    machine.host->WaitForKey(machine);
+    const uint64_t lived_ms = machine.host->WaitForKey(machine);
+    ClockReaches(machine, machine.now_ms + lived_ms);
   }
   pc::Key key = machine.keys.Pop();
   if (key.ascii == 0) {

@@ -22,16 +22,18 @@ class Host {
  public:
   virtual ~Host() = default;
 
-  // Lets the clock reach deadline_ms (never earlier than machine.now_ms), taking keys that arrive
-  // meanwhile into the keyboard buffer. The headless host jumps; the window host sleeps to the
-  // deadline, which counts from the previous one so long sequences keep their length.
+  // Waits until the machine's time deadline_ms (never earlier than machine.now_ms), taking keys
+  // that arrive meanwhile into the keyboard buffer; Delay then moves the clock there. The headless
+  // host jumps; the real-time hosts sleep to the deadline, which counts from the previous one so
+  // long sequences keep their length. No host writes the clock.
   virtual void AdvanceTo(Machine& machine, uint64_t deadline_ms) = 0;
 
   // Takes keys that have arrived by now (KeyPressed asks this).
   virtual void Poll(Machine& machine) = 0;
 
-  // Blocks until the keyboard buffer holds a key. The clock may move on while it waits.
-  virtual void WaitForKey(Machine& machine) = 0;
+  // Blocks until the keyboard buffer holds a key. Returns the milliseconds the machine lived
+  // through meanwhile, by which ReadKey moves the clock on.
+  virtual uint64_t WaitForKey(Machine& machine) = 0;
 
   // The speaker changed at machine.now_ms.
   virtual void SpeakerChanged(Machine& /*machine*/) {}

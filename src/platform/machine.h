@@ -70,7 +70,7 @@ struct Machine {
   KeyboardBuffer keys;
   uint16_t speaker_hz = 0;  // 0: silent
 
-  uint64_t now_ms = 0;  // the one clock: moved by Delay and by untimed key waits
+  uint64_t now_ms = 0;  // the one clock: only the console library's Delay and ReadKey move it
   Host* host = nullptr;
 };
 

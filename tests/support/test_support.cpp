@@ -42,7 +42,7 @@ MeddlingHost::MeddlingHost(pc::HeadlessOptions options, uint64_t at_ms,
 
 void MeddlingHost::AdvanceTo(pc::Machine& machine, uint64_t deadline_ms) {
   pc::HeadlessHost::AdvanceTo(machine, deadline_ms);
-  if (meddle_ && machine.now_ms >= at_ms_) {
+  if (meddle_ && deadline_ms >= at_ms_) {
     meddle_();
     meddle_ = nullptr;
   }

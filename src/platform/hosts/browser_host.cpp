@@ -76,22 +76,22 @@ class PageHost : public BrowserHost {
       }
       zk_page_wait(std::min(due_ms, NextWake(machine, now_ms)) - now_ms);
     }
-    if (deadline_ms > machine.now_ms) machine.now_ms = deadline_ms;
   }
 
   // Keys come in as the page gets them, straight into the keyboard buffer.
   void Poll(Machine& machine) override { StartClock(machine); }
 
-  void WaitForKey(Machine& machine) override {
+  uint64_t WaitForKey(Machine& machine) override {
     StartClock(machine);
     int64_t started_ns = NowNs();
+    uint64_t reached_ms = machine.now_ms;
     while (machine.keys.Empty()) {
       if (zk_page_clock_mode() == kVirtualClock) {
         // The keys the test driver types now belong to the time it holds the machine at.
         double stop_ms = zk_page_stop_ms();
         Hold(machine, true);
-        if (!machine.keys.Empty() && stop_ms > machine.now_ms) {
-          machine.now_ms = static_cast<uint64_t>(stop_ms);
+        if (!machine.keys.Empty() && stop_ms > static_cast<double>(reached_ms)) {
+          reached_ms = static_cast<uint64_t>(stop_ms);
         }
         started_ns = NowNs();
         continue;
@@ -101,9 +101,10 @@ class PageHost : public BrowserHost {
       double wake_ms = NextWake(machine, now_ms);
       zk_page_wait(std::isinf(wake_ms) ? -1 : wake_ms - now_ms);
     }
-    if (zk_page_clock_mode() == kVirtualClock) return;
+    if (zk_page_clock_mode() == kVirtualClock) return reached_ms - machine.now_ms;
     // The machine lived through the wait too; the deadlines after it count from now.
-    machine.now_ms += pacer_.UntimedWaitEnded(machine.now_ms, started_ns, NowNs());
+    reached_ms += pacer_.UntimedWaitEnded(reached_ms, started_ns, NowNs());
+    return reached_ms - machine.now_ms;
   }
 
   void SpeakerChanged(Machine& machine) override {

@@ -78,13 +78,12 @@ void HeadlessHost::AdvanceTo(Machine& machine, uint64_t deadline_ms) {
     uint64_t limit_ms = *options_.max_time_ms;
     TakeCapturesUpTo(machine, limit_ms + 1);
     DeliverKeysUpTo(machine, limit_ms);
-    machine.now_ms = limit_ms;
+    stopped_at_ms_ = limit_ms;
     throw ProgramEnd{124, "zirkopan: stopped at the time limit of " + std::to_string(limit_ms) +
                               " ms of virtual time"};
   }
   TakeCapturesUpTo(machine, deadline_ms);
   DeliverKeysUpTo(machine, deadline_ms);
-  machine.now_ms = std::max(machine.now_ms, deadline_ms);
 }
 
 void HeadlessHost::Poll(Machine& machine) {
@@ -94,12 +93,15 @@ void HeadlessHost::Poll(Machine& machine) {
   }
 }
 
-void HeadlessHost::WaitForKey(Machine& machine) {
-  DeliverKeysUpTo(machine, machine.now_ms);
+uint64_t HeadlessHost::WaitForKey(Machine& machine) {
+  uint64_t reached_ms = machine.now_ms;
+  DeliverKeysUpTo(machine, reached_ms);
   while (machine.keys.Empty()) {
     if (ScriptUsedUp()) throw ProgramEnd{3, kUsedUp};
-    AdvanceTo(machine, std::max(machine.now_ms, *script_.NextTime()));
+    reached_ms = std::max(reached_ms, *script_.NextTime());
+    AdvanceTo(machine, reached_ms);
   }
+  return reached_ms - machine.now_ms;
 }
 
 void HeadlessHost::SpeakerChanged(Machine& machine) {
@@ -135,7 +137,7 @@ void HeadlessHost::Finish(Machine& machine, const ProgramEnd& /*end*/) {
   }
   if (wav_) {
     std::string error;
-    if (!wav_->Finish(machine.now_ms, error)) failures_.push_back(error);
+    if (!wav_->Finish(std::max(machine.now_ms, stopped_at_ms_), error)) failures_.push_back(error);
   }
   if (failures_.empty()) return;
   std::string message;

@@ -42,7 +42,7 @@ class HeadlessHost : public Host {
 
   void AdvanceTo(Machine& machine, uint64_t deadline_ms) override;
   void Poll(Machine& machine) override;
-  void WaitForKey(Machine& machine) override;
+  uint64_t WaitForKey(Machine& machine) override;
   void SpeakerChanged(Machine& machine) override;
   // Writes the end captures and puts the log and the WAV in place; any output that could not be
   // written completely ends the program with exit code 1, naming the files.
@@ -70,6 +70,7 @@ class HeadlessHost : public Host {
   std::unique_ptr<OutputFile> speaker_log_file_;
   std::string speaker_log_buffer_;
   std::unique_ptr<WavRecorder> wav_;
+  uint64_t stopped_at_ms_ = 0;  // the time limit the run was stopped at, if it was
   std::vector<std::string> failures_;
   std::vector<std::string> speaker_log_;
   std::vector<SpeakerEvent> speaker_events_;

@@ -68,10 +68,9 @@ class TerminalHost : public Host {
     CheckTimeLimit(machine, deadline_ms);
     if (scripted_) {
       DeliverScriptUpTo(machine, deadline_ms);
-      machine.now_ms = std::max(machine.now_ms, deadline_ms);
       TakeInput(machine, milliseconds{0});
       Refresh(machine, false);
-      LeaveUsedUpScript(machine);
+      LeaveUsedUpScript(deadline_ms);
       return;
     }
     pacer_.Start(machine.now_ms, NowNs());
@@ -85,29 +84,30 @@ class TerminalHost : public Host {
       TakeInput(machine, Until(wake));
     }
     pacer_.Reached(deadline_ms, NowNs());
-    machine.now_ms = std::max(machine.now_ms, deadline_ms);
   }
 
   void Poll(Machine& machine) override {
     if (scripted_) {
       DeliverScriptUpTo(machine, machine.now_ms);
-      LeaveUsedUpScript(machine);
+      LeaveUsedUpScript(machine.now_ms);
     }
     TakeInput(machine, milliseconds{0});
     Refresh(machine, false);
   }
 
-  void WaitForKey(Machine& machine) override {
+  uint64_t WaitForKey(Machine& machine) override {
+    uint64_t reached_ms = machine.now_ms;
     if (scripted_) {
-      DeliverScriptUpTo(machine, machine.now_ms);
+      DeliverScriptUpTo(machine, reached_ms);
       while (machine.keys.Empty() && next_event_ < options_.keys.size()) {
-        AdvanceTo(machine, std::max(machine.now_ms, options_.keys[next_event_].time_ms));
+        reached_ms = std::max(reached_ms, options_.keys[next_event_].time_ms);
+        AdvanceTo(machine, reached_ms);
       }
-      if (!machine.keys.Empty()) return;
-      LeaveUsedUpScript(machine);
+      if (!machine.keys.Empty()) return reached_ms - machine.now_ms;
+      LeaveUsedUpScript(reached_ms);
     }
     const int64_t started_ns = NowNs();
-    pacer_.Start(machine.now_ms, started_ns);
+    pacer_.Start(reached_ms, started_ns);
     TakeInput(machine, milliseconds{0});
     while (machine.keys.Empty()) {
       Refresh(machine, false);
@@ -115,7 +115,8 @@ class TerminalHost : public Host {
       TakeInput(machine, wake ? std::optional(Until(*wake)) : std::nullopt);
     }
     // The machine lived through the wait too; the deadlines after it count from now.
-    machine.now_ms += pacer_.UntimedWaitEnded(machine.now_ms, started_ns, NowNs());
+    reached_ms += pacer_.UntimedWaitEnded(reached_ms, started_ns, NowNs());
+    return reached_ms - machine.now_ms;
   }
 
   void SpeakerChanged(Machine& machine) override {
@@ -149,16 +150,15 @@ class TerminalHost : public Host {
     if (!options_.max_time_ms || deadline_ms <= *options_.max_time_ms) return;
     uint64_t limit_ms = *options_.max_time_ms;
     if (scripted_) DeliverScriptUpTo(machine, limit_ms);
-    machine.now_ms = std::max(machine.now_ms, limit_ms);
     throw ProgramEnd{124, "zirkopan: stopped at the time limit of " + std::to_string(limit_ms) +
                               " ms of virtual time"};
   }
 
   // Once the script's last keys are in, the player goes on from here, on the wall clock.
-  void LeaveUsedUpScript(const Machine& machine) {
+  void LeaveUsedUpScript(uint64_t machine_ms) {
     if (!scripted_ || next_event_ < options_.keys.size()) return;
     scripted_ = false;
-    pacer_.Restart(machine.now_ms, NowNs());
+    pacer_.Restart(machine_ms, NowNs());
   }
 
   void DeliverScriptUpTo(Machine& machine, uint64_t time_ms) {

@@ -88,11 +88,11 @@ class WindowHost : public Host {
     for (;;) {
       PumpEvents(machine);
       if (paused_) {
-        // The machine's clock stands where the wall clock had taken it when the pause began.
+        // The machine's clock stands where the wall clock had taken it when the pause began; the
+        // rest of the wait comes after the pause.
         uint64_t reached_ms = MachineTimeNow(deadline_ms);
-        machine.now_ms =
-            std::clamp(reached_ms, machine.now_ms, std::max(machine.now_ms, deadline_ms));
-        HoldWhilePaused(machine);
+        HoldWhilePaused(
+            machine, std::clamp(reached_ms, machine.now_ms, std::max(machine.now_ms, deadline_ms)));
         continue;
       }
       SteadyClock::time_point now = SteadyClock::now();
@@ -101,32 +101,33 @@ class WindowHost : public Host {
       WaitForEvent(machine, WallTime(deadline_ms));
     }
     pacer_.Reached(deadline_ms, NowNs());
-    if (deadline_ms > machine.now_ms) machine.now_ms = deadline_ms;
-    RecordKeys(machine);
+    RecordKeys(std::max(machine.now_ms, deadline_ms));
   }
 
   void Poll(Machine& machine) override {
     StartClock(machine);
     DeliverReplayUpTo(machine, machine.now_ms);
     PumpEvents(machine);
-    if (paused_) HoldWhilePaused(machine);
+    if (paused_) HoldWhilePaused(machine, machine.now_ms);
     Refresh(machine, SteadyClock::now());
-    RecordKeys(machine);
+    RecordKeys(machine.now_ms);
   }
 
-  void WaitForKey(Machine& machine) override {
+  uint64_t WaitForKey(Machine& machine) override {
     StartClock(machine);
-    DeliverReplayUpTo(machine, machine.now_ms);
+    uint64_t reached_ms = machine.now_ms;
+    DeliverReplayUpTo(machine, reached_ms);
     // A replay goes on to its next key at that key's time, as the headless host does.
     while (machine.keys.Empty() && replay_ && replay_->NextTime()) {
-      AdvanceTo(machine, std::max(machine.now_ms, *replay_->NextTime()));
+      reached_ms = std::max(reached_ms, *replay_->NextTime());
+      AdvanceTo(machine, reached_ms);
     }
     int64_t started_ns = NowNs();
     for (;;) {
       PumpEvents(machine);
       if (paused_) {
-        machine.now_ms += pacer_.UntimedWaitEnded(machine.now_ms, started_ns, NowNs());
-        HoldWhilePaused(machine);
+        reached_ms += pacer_.UntimedWaitEnded(reached_ms, started_ns, NowNs());
+        HoldWhilePaused(machine, reached_ms);
         started_ns = NowNs();
         continue;
       }
@@ -135,8 +136,9 @@ class WindowHost : public Host {
       WaitForEvent(machine, std::nullopt);
     }
     // The machine lived through the wait too; the deadlines after it count from now.
-    machine.now_ms += pacer_.UntimedWaitEnded(machine.now_ms, started_ns, NowNs());
-    RecordKeys(machine);
+    reached_ms += pacer_.UntimedWaitEnded(reached_ms, started_ns, NowNs());
+    RecordKeys(reached_ms);
+    return reached_ms - machine.now_ms;
   }
 
   void SpeakerChanged(Machine& machine) override {
@@ -216,14 +218,14 @@ class WindowHost : public Host {
 
   // The game stands still (its clock too) until the pause ends; then its clock goes on from where
   // it stood, as after an untimed key wait, so no delays come in a burst.
-  void HoldWhilePaused(Machine& machine) {
+  void HoldWhilePaused(Machine& machine, uint64_t stood_at_ms) {
     if (audio_) audio_->Hold(true);
     while (paused_) {
       Refresh(machine, SteadyClock::now());
       WaitForEvent(machine, std::nullopt);
     }
     if (audio_) audio_->Hold(false);
-    pacer_.Restart(machine.now_ms, NowNs());
+    pacer_.Restart(stood_at_ms, NowNs());
   }
 
   void SetPaused(bool paused, bool by_minimising) {
@@ -384,9 +386,9 @@ class WindowHost : public Host {
 
   // The keys the game received in this call are written at the time the headless host would
   // hand them over in the same call: the call's deadline, or its time.
-  void RecordKeys(const Machine& machine) {
+  void RecordKeys(uint64_t time_ms) {
     if (received_.empty()) return;
-    if (recorder_ && !recorder_->Record(machine.now_ms, received_)) FailRecording();
+    if (recorder_ && !recorder_->Record(time_ms, received_)) FailRecording();
     received_.clear();
   }
 
