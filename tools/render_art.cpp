@@ -11,6 +11,7 @@
 #include "picture/pcx.h"
 #include "picture/pictures.h"
 #include "platform/frame.h"
+#include "platform/hosts/png_file.h"
 #include "platform/machine.h"
 #include "platform/power_on.h"
 #include "presentation/sprite.h"

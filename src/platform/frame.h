@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,12 +49,5 @@ std::vector<PixelRect> UpdateFrame(const Machine& machine, bool blink_lit, bool 
 // The text page as 25 lines of 80 characters in UTF-8, each ending in a line feed; in a graphics
 // mode the single line "graphics mode".
 std::string TextDump(const Machine& machine);
-
-// The PNG file of frame, or nothing with error set.
-std::optional<std::string> EncodePng(const Frame& frame, std::string& error);
-
-// Writes frame as a PNG; false (and error set) when the file can't be written completely, and
-// then no part of it is left at path.
-bool WritePng(const Frame& frame, const std::string& path, std::string& error);
 
 }  // namespace pc

@@ -12,6 +12,7 @@
 #include "game/state.h"
 #include "platform/frame.h"
 #include "platform/hosts/headless.h"
+#include "platform/hosts/png_file.h"
 #include "platform/machine.h"
 #include "presentation/flight_fixture.h"
 #include "presentation/route_map.h"

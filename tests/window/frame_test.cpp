@@ -5,6 +5,7 @@
 
 #include "platform/fonts.h"
 #include "platform/frame.h"
+#include "platform/hosts/png_file.h"
 #include "platform/machine.h"
 #include "support/test_support.h"
 #include "window/png_read.h"

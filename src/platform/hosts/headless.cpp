@@ -3,6 +3,7 @@
 #include "platform/hosts/headless.h"
 
 #include "platform/frame.h"
+#include "platform/hosts/png_file.h"
 #include "platform/machine.h"
 
 namespace pc {

@@ -1,11 +1,12 @@
 // Screenshots as PNG files through libpng: the headless captures and the window's Ctrl+F5 both
 // encode the emulated frame with this.
+#include "platform/hosts/png_file.h"
+
 #include <png.h>
 
 #include <csetjmp>
 #include <vector>
 
-#include "platform/frame.h"
 #include "platform/output_file.h"
 
 namespace pc {

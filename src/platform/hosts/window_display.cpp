@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/hosts/png_file.h"
 #include "platform/hosts/window_fullscreen.h"
 #include "platform/output_file.h"
 
