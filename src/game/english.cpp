@@ -49,7 +49,7 @@ const LanguageTable EnglishLanguage{
               .plane_dx = -4,
               .plane_y0 = 45,
               .plane_dy = 2,
-              .tone_dhz = -1},
+              .tone_step_hz = -1},
     // Down the route from its upper right end, the aeroplane facing left.
     .flight = {.plane_record = 8,
                .heading = "average ",

@@ -48,7 +48,7 @@ const LanguageTable IndonesianLanguage{
               .plane_dx = 4,
               .plane_y0 = 165,
               .plane_dy = -2,
-              .tone_dhz = 1},
+              .tone_step_hz = 1},
     // Up the route from its lower left end, the aeroplane facing right; out of fuel, the final
     // score follows the message directly.
     .flight = {.plane_record = 9,

@@ -49,7 +49,7 @@ struct IntroLayout {
   const char* second_prompt = "";
   int plane_record = 0;
   int plane_x0 = 0, plane_dx = 0, plane_y0 = 0, plane_dy = 0;  // step K at (x0 + K dx, y0 + K dy)
-  int tone_dhz = 0;                                            // step K sounds 1000 + K tone_dhz
+  int tone_step_hz = 0;  // step K sounds 1000 + K tone_step_hz
 };
 
 // The flight over the route map, and how it ends at the 20th leg.

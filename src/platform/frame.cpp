@@ -235,11 +235,11 @@ std::vector<PixelRect> UpdateFrame(const Machine& machine, bool blink_lit, bool 
   }
   // Runs of changed pixel lines, the width of the screen: a sprite's move sends a strip.
   std::vector<PixelRect> changed;
-  const std::size_t width = static_cast<std::size_t>(frame.width_px);
+  const std::size_t line_px = static_cast<std::size_t>(frame.width_px);
   for (int y = 0; y < frame.height_px; ++y) {
-    const uint32_t* old_line = &frame.pixels[y * width];
-    const uint32_t* new_line = &fresh.pixels[y * width];
-    if (std::equal(old_line, old_line + width, new_line)) continue;
+    const uint32_t* old_line = &frame.pixels[y * line_px];
+    const uint32_t* new_line = &fresh.pixels[y * line_px];
+    if (std::equal(old_line, old_line + line_px, new_line)) continue;
     if (!changed.empty() && changed.back().y_px + changed.back().height_px == y) {
       ++changed.back().height_px;
     } else {

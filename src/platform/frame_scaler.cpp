@@ -49,11 +49,11 @@ void FrameScaler::Scale(const Frame& frame, const Viewport& area, const RowSink&
   }
   auto column = static_cast<std::size_t>(area.x_px - view_.x_px);
   const Tap* columns = &taps_x_[column];
-  auto width = static_cast<std::size_t>(area.width_px);
+  auto width_px = static_cast<std::size_t>(area.width_px);
   int used_from = columns[0].first;
-  int used_to = columns[width - 1].second + 1;
+  int used_to = columns[width_px - 1].second + 1;
   mixed_line_.resize(static_cast<std::size_t>(frame.width_px));
-  scaled_row_.resize(width);
+  scaled_row_.resize(width_px);
   auto line = [&frame](int y) {
     return &frame.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width_px)];
   };
@@ -69,7 +69,7 @@ void FrameScaler::Scale(const Frame& frame, const Viewport& area, const RowSink&
         }
         source = mixed_line_.data();
       }
-      for (std::size_t i = 0; i < width; ++i) {
+      for (std::size_t i = 0; i < width_px; ++i) {
         scaled_row_[i] =
             Mix(source[columns[i].first], source[columns[i].second], columns[i].weight);
       }

@@ -94,31 +94,32 @@ Viewport FitPicture(int output_width_px, int output_height_px, int frame_width_p
   return FitFourThree(output_width_px, output_height_px);
 }
 
-std::vector<Tap> SampleTaps(int view_length, int frame_length, Scaler scaler) {
-  std::vector<Tap> taps(static_cast<std::size_t>(std::max(view_length, 0)));
-  if (view_length <= 0 || frame_length <= 0) return taps;
+std::vector<Tap> SampleTaps(int view_length_px, int frame_length_px, Scaler scaler) {
+  std::vector<Tap> taps(static_cast<std::size_t>(std::max(view_length_px, 0)));
+  if (view_length_px <= 0 || frame_length_px <= 0) return taps;
   if (scaler != Scaler::kSharp) {
-    for (int d = 0; d < view_length; ++d) {
-      int pixel = static_cast<int>(int64_t{d} * frame_length / view_length);
+    for (int d = 0; d < view_length_px; ++d) {
+      int pixel = static_cast<int>(int64_t{d} * frame_length_px / view_length_px);
       taps[static_cast<std::size_t>(d)] = {pixel, pixel, 0};
     }
     return taps;
   }
-  // The frame repeated by factor is stretched_length pixels long; output pixel d's centre lies at
-  // ((2d + 1) * stretched_length - view_length) / (2 * view_length) on it, pixel centres at
-  // whole numbers.
-  int64_t factor = std::max(1, view_length / frame_length);
-  int64_t stretched_length = factor * frame_length;
-  int64_t denominator = 2 * int64_t{view_length};
-  for (int d = 0; d < view_length; ++d) {
-    int64_t numerator = (2 * int64_t{d} + 1) * stretched_length - view_length;
+  // The frame repeated by factor is stretched_length_px pixels long; output pixel d's centre lies
+  // at
+  // ((2d + 1) * stretched_length_px - view_length_px) / (2 * view_length_px) on it, pixel centres
+  // at whole numbers.
+  int64_t factor = std::max(1, view_length_px / frame_length_px);
+  int64_t stretched_length_px = factor * frame_length_px;
+  int64_t denominator = 2 * int64_t{view_length_px};
+  for (int d = 0; d < view_length_px; ++d) {
+    int64_t numerator = (2 * int64_t{d} + 1) * stretched_length_px - view_length_px;
     int64_t stretched = 0, weight = 0;
     if (numerator > 0) {
       stretched = numerator / denominator;
       weight = numerator % denominator * kTapWeightOne / denominator;
     }
     // A pixel centre exactly on a stretched pixel takes it alone.
-    int64_t next = weight == 0 ? stretched : std::min(stretched + 1, stretched_length - 1);
+    int64_t next = weight == 0 ? stretched : std::min(stretched + 1, stretched_length_px - 1);
     taps[static_cast<std::size_t>(d)] = {static_cast<int>(stretched / factor),
                                          static_cast<int>(next / factor), static_cast<int>(weight)};
   }

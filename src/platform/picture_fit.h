@@ -47,10 +47,11 @@ struct Tap {
 };
 constexpr int kTapWeightOne = 256;
 
-// The taps of the view_length output pixels that show frame_length frame pixels along one axis.
-// Sharp: the frame is first repeated by the whole factor view_length / frame_length (at least 1),
-// then each output pixel samples that at its centre, linearly between the two nearest pixels.
-std::vector<Tap> SampleTaps(int view_length, int frame_length, Scaler scaler);
+// The taps of the view_length_px output pixels that show frame_length_px frame pixels along one
+// axis. Sharp: the frame is first repeated by the whole factor view_length_px / frame_length_px (at
+// least 1), then each output pixel samples that at its centre, linearly between the two nearest
+// pixels.
+std::vector<Tap> SampleTaps(int view_length_px, int frame_length_px, Scaler scaler);
 
 // The output pixels [first, end) along one axis whose taps use a frame pixel of [from, to).
 std::pair<int, int> OutputSpan(const std::vector<Tap>& taps, int from, int to);

@@ -74,7 +74,7 @@ void FlyRouteOnce(const IntroLayout& layout) {
     const auto x = static_cast<int16_t>(layout.plane_x0 + layout.plane_dx * step);
     const auto y = static_cast<int16_t>(layout.plane_y0 + layout.plane_dy * step);
     DrawSprite(x, y);
-    Tone(static_cast<uint16_t>(1000 + layout.tone_dhz * step), 35);
+    Tone(static_cast<uint16_t>(1000 + layout.tone_step_hz * step), 35);
     DrawSprite(x, y);
   }
   Delay(1000);

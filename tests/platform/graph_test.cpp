@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr int kWidth = 320;
-constexpr int kHeight = 200;
+constexpr int kWidthPx = 320;
+constexpr int kHeightPx = 200;
 constexpr uint8_t kGapSentinel = 0xA5;
 
 // Decodes the CGA memory through its layout alone, not through GetPixel.
@@ -25,8 +25,8 @@ int ScreenPixel(int x, int y) {
 }
 
 void FillScreen(int color) {
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) PutPixel(x, y, color);
+  for (int y = 0; y < kHeightPx; ++y) {
+    for (int x = 0; x < kWidthPx; ++x) PutPixel(x, y, color);
   }
 }
 
@@ -50,8 +50,8 @@ using Expected = std::function<int(int x, int y)>;
 ::testing::AssertionResult ScreenMatches(const Expected& expected) {
   int mismatches = 0;
   auto result = ::testing::AssertionSuccess();
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
+  for (int y = 0; y < kHeightPx; ++y) {
+    for (int x = 0; x < kWidthPx; ++x) {
       const int want = expected(x, y);
       const int got = ScreenPixel(x, y);
       if (want == got) continue;
@@ -203,7 +203,7 @@ TEST_F(GraphTest, CloseDotFillIsAnchoredToTheScreen) {
 // Paints what a Bar3D should leave: a painter of straight and 45-degree lines only.
 class ExpectedPicture {
  public:
-  explicit ExpectedPicture(int background) : pixels_(kWidth * kHeight, background) {}
+  explicit ExpectedPicture(int background) : pixels_(kWidthPx * kHeightPx, background) {}
   void Box(int x1, int y1, int x2, int y2, int color) {
     for (int y = y1; y <= y2; ++y) {
       for (int x = x1; x <= x2; ++x) Set(x, y, color);
@@ -216,12 +216,12 @@ class ExpectedPicture {
     }
   }
   Expected AsExpected() const {
-    return [this](int x, int y) { return pixels_[y * kWidth + x]; };
+    return [this](int x, int y) { return pixels_[y * kWidthPx + x]; };
   }
 
  private:
   void Set(int x, int y, int color) {
-    if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) pixels_[y * kWidth + x] = color;
+    if (x >= 0 && x < kWidthPx && y >= 0 && y < kHeightPx) pixels_[y * kWidthPx + x] = color;
   }
   std::vector<int> pixels_;
 };
@@ -278,15 +278,15 @@ TEST_F(GraphTest, SolidLinesIncludeBothEndsAndStepOnePixelAtATime) {
     const int dx = std::abs(c.x2 - c.x1);
     const int dy = std::abs(c.y2 - c.y1);
     int count = 0;
-    for (int y = 0; y < kHeight; ++y) {
-      for (int x = 0; x < kWidth; ++x) count += ScreenPixel(x, y) == 3;
+    for (int y = 0; y < kHeightPx; ++y) {
+      for (int x = 0; x < kWidthPx; ++x) count += ScreenPixel(x, y) == 3;
     }
     EXPECT_EQ(ScreenPixel(c.x1, c.y1), 3);
     EXPECT_EQ(ScreenPixel(c.x2, c.y2), 3);
     EXPECT_EQ(count, std::max(dx, dy) + 1) << c.x1 << "," << c.y1 << "," << c.x2 << "," << c.y2;
     // One pixel per step along the major axis, never farther than half a pixel from the line.
-    for (int y = 0; y < kHeight; ++y) {
-      for (int x = 0; x < kWidth; ++x) {
+    for (int y = 0; y < kHeightPx; ++y) {
+      for (int x = 0; x < kWidthPx; ++x) {
         if (ScreenPixel(x, y) != 3) continue;
         const long cross = static_cast<long>(x - c.x1) * (c.y2 - c.y1) -
                            static_cast<long>(y - c.y1) * (c.x2 - c.x1);
@@ -338,8 +338,8 @@ TEST_F(GraphTest, DottedRouteHasEveryFourthPixel) {
   SetLineStyle(UserBitLn, 0x8888, NormWidth);
   Line(35, 165, 275, 45);
   int count = 0;
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) count += ScreenPixel(x, y) == 2;
+  for (int y = 0; y < kHeightPx; ++y) {
+    for (int x = 0; x < kWidthPx; ++x) count += ScreenPixel(x, y) == 2;
   }
   EXPECT_EQ(count, 61);  // 241 steps, one in four drawn starting with the first
   EXPECT_EQ(ScreenPixel(35, 165), 2);
@@ -427,8 +427,8 @@ TEST_F(GraphTest, ImageSizesFitTheGamesBuffers) {
 
 void FillScreenRandomly(uint32_t seed) {
   std::mt19937 random(seed);
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) PutPixel(x, y, random() & 3);
+  for (int y = 0; y < kHeightPx; ++y) {
+    for (int x = 0; x < kWidthPx; ++x) PutPixel(x, y, random() & 3);
   }
 }
 
@@ -444,9 +444,9 @@ TEST_F(GraphTest, PutImageBringsBackExactlyWhatGetImageSaved) {
                              {0, 0, 39, 19, 0, 190},   {8, 8, 47, 27, 4, -5}};
   for (const ImageCase& c : cases) {
     FillScreenRandomly(c.x1 * 7 + c.y2);
-    std::vector<int> saved(kWidth * kHeight);
-    for (int y = 0; y < kHeight; ++y) {
-      for (int x = 0; x < kWidth; ++x) saved[y * kWidth + x] = ScreenPixel(x, y);
+    std::vector<int> saved(kWidthPx * kHeightPx);
+    for (int y = 0; y < kHeightPx; ++y) {
+      for (int x = 0; x < kWidthPx; ++x) saved[y * kWidthPx + x] = ScreenPixel(x, y);
     }
     std::vector<uint8_t> image(ImageSize(c.x1, c.y1, c.x2, c.y2), 0xFF);  // a used buffer
     GetImage(c.x1, c.y1, c.x2, c.y2, image.data());
@@ -457,7 +457,7 @@ TEST_F(GraphTest, PutImageBringsBackExactlyWhatGetImageSaved) {
       const int sx = x - c.put_x + c.x1;
       const int sy = y - c.put_y + c.y1;
       const bool inside = sx >= c.x1 && sx <= c.x2 && sy >= c.y1 && sy <= c.y2;
-      return inside ? saved[sy * kWidth + sx] : 0;
+      return inside ? saved[sy * kWidthPx + sx] : 0;
     })) << c.x1
         << "," << c.y1 << " to " << c.put_x << "," << c.put_y;
     EXPECT_TRUE(GapsUntouched());

@@ -48,8 +48,8 @@ TEST(FitPicture, ExactFourThreeCentredBetweenBlackBars) {
 }
 
 // Each frame row's share of the output, from the taps' weights.
-std::vector<double> Coverage(const std::vector<pc::Tap>& taps, int frame_length) {
-  std::vector<double> coverage(static_cast<std::size_t>(frame_length));
+std::vector<double> Coverage(const std::vector<pc::Tap>& taps, int frame_length_px) {
+  std::vector<double> coverage(static_cast<std::size_t>(frame_length_px));
   for (const pc::Tap& tap : taps) {
     coverage[static_cast<std::size_t>(tap.first)] +=
         double(pc::kTapWeightOne - tap.weight) / pc::kTapWeightOne;
@@ -61,10 +61,10 @@ std::vector<double> Coverage(const std::vector<pc::Tap>& taps, int frame_length)
 // Sharp scaling gives every row the same share of the output, where nearest pixels alternate
 // rows of 2 and 3 pixels at 480 lines; each output pixel mixes at most two neighbouring rows.
 TEST(SampleTaps, SharpRowsAreEvenAndMixOnlyNeighbours) {
-  for (int frame_length : {200, 350, 400, 320, 640}) {
-    for (int view_length : {480, 768, 960, 1080, 1024, 1440}) {
-      std::vector<pc::Tap> taps = pc::SampleTaps(view_length, frame_length, Scaler::kSharp);
-      ASSERT_EQ(taps.size(), static_cast<std::size_t>(view_length));
+  for (int frame_length_px : {200, 350, 400, 320, 640}) {
+    for (int view_length_px : {480, 768, 960, 1080, 1024, 1440}) {
+      std::vector<pc::Tap> taps = pc::SampleTaps(view_length_px, frame_length_px, Scaler::kSharp);
+      ASSERT_EQ(taps.size(), static_cast<std::size_t>(view_length_px));
       for (std::size_t d = 0; d < taps.size(); ++d) {
         ASSERT_TRUE(taps[d].second == taps[d].first || taps[d].second == taps[d].first + 1);
         if (d > 0) {
@@ -72,10 +72,10 @@ TEST(SampleTaps, SharpRowsAreEvenAndMixOnlyNeighbours) {
         }
       }
       EXPECT_EQ(taps.front().first, 0);
-      EXPECT_EQ(taps.back().second, frame_length - 1);
-      double ideal = double(view_length) / frame_length;
-      for (double share : Coverage(taps, frame_length)) {
-        ASSERT_NEAR(share, ideal, 0.25) << frame_length << " in " << view_length;
+      EXPECT_EQ(taps.back().second, frame_length_px - 1);
+      double ideal = double(view_length_px) / frame_length_px;
+      for (double share : Coverage(taps, frame_length_px)) {
+        ASSERT_NEAR(share, ideal, 0.25) << frame_length_px << " in " << view_length_px;
       }
     }
   }
@@ -99,19 +99,19 @@ TEST(SampleTaps, WholeFactorsAreExactUnderEveryScaler) {
 // the frame pixels [from, to).
 TEST(OutputSpan, CoversExactlyThePixelsUsingTheFrameArea) {
   struct Case {
-    int view_length, frame_length, from, to;
+    int view_length_px, frame_length_px, from, to;
   } cases[] = {{1080, 200, 0, 1},  {1080, 200, 57, 58}, {1080, 200, 199, 200}, {768, 400, 16, 32},
                {480, 200, 0, 200}, {264, 400, 10, 12},  {1440, 320, 100, 140}};
   for (Scaler scaler : {Scaler::kNearest, Scaler::kSharp}) {
     for (const Case& c : cases) {
-      std::vector<pc::Tap> taps = pc::SampleTaps(c.view_length, c.frame_length, scaler);
+      std::vector<pc::Tap> taps = pc::SampleTaps(c.view_length_px, c.frame_length_px, scaler);
       auto [first, end] = pc::OutputSpan(taps, c.from, c.to);
-      for (int d = 0; d < c.view_length; ++d) {
+      for (int d = 0; d < c.view_length_px; ++d) {
         const pc::Tap& tap = taps[static_cast<std::size_t>(d)];
         auto uses = [&](int pixel) { return pixel >= c.from && pixel < c.to; };
         ASSERT_EQ(d >= first && d < end, uses(tap.first) || uses(tap.second))
-            << pc::ScalerName(scaler) << " " << c.frame_length << " in " << c.view_length << " at "
-            << d;
+            << pc::ScalerName(scaler) << " " << c.frame_length_px << " in " << c.view_length_px
+            << " at " << d;
       }
     }
   }

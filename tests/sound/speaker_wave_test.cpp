@@ -20,7 +20,7 @@ using soundtest::MeasureHz;
 using soundtest::PeakOf;
 using soundtest::RenderSamples;
 
-constexpr int kRate = 48000;
+constexpr int kRateHz = 48000;
 
 TEST(SpeakerToneTest, FollowsTheTimersWholeDivisor) {
   EXPECT_DOUBLE_EQ(pc::SpeakerToneHz(262), 1193182.0 / 4554);
@@ -30,26 +30,26 @@ TEST(SpeakerToneTest, FollowsTheTimersWholeDivisor) {
 }
 
 TEST(SpeakerWaveTest, A262HzToneCrossesZero262TimesASecond) {
-  pc::SpeakerWave wave(kRate, 50);
+  pc::SpeakerWave wave(kRateHz, 50);
   wave.SetFrequency(262);
-  const auto samples = RenderSamples(wave, kRate);
-  EXPECT_NEAR(MeasureHz(samples, 0, samples.size(), kRate), 262.007, 0.05);
+  const auto samples = RenderSamples(wave, kRateHz);
+  EXPECT_NEAR(MeasureHz(samples, 0, samples.size(), kRateHz), 262.007, 0.05);
 }
 
 TEST(SpeakerWaveTest, AToneChangeTakesEffectAtTheNextSample) {
-  pc::SpeakerWave wave(kRate, 50);
+  pc::SpeakerWave wave(kRateHz, 50);
   wave.SetFrequency(262);
   auto samples = RenderSamples(wave, 950);  // stops in the middle of a half-wave
   wave.SetFrequency(1000);
   const auto after = RenderSamples(wave, 480);  // 10 ms
-  EXPECT_NEAR(MeasureHz(after, 0, after.size(), kRate), 1000, 5);
+  EXPECT_NEAR(MeasureHz(after, 0, after.size(), kRateHz), 1000, 5);
   // The phase runs on: the first new sample continues the old half-wave's sign and size.
   EXPECT_EQ(after[0] > 0, samples.back() > 0);
   EXPECT_LT(std::abs(after[0] - samples.back()), PeakOf(samples, 0, samples.size()));
 }
 
 TEST(SpeakerWaveTest, SilenceIsSilentAfterAShortFade) {
-  pc::SpeakerWave wave(kRate, 100);
+  pc::SpeakerWave wave(kRateHz, 100);
   EXPECT_EQ(PeakOf(RenderSamples(wave, 4800), 0, 4800), 0) << "silent before any tone";
   wave.SetFrequency(262);
   const auto tone = RenderSamples(wave, 4567);  // stops mid-cycle
@@ -68,21 +68,21 @@ TEST(SpeakerWaveTest, SilenceIsSilentAfterAShortFade) {
 
 TEST(SpeakerWaveTest, TonesAboveHalfTheSampleRateAreSilent) {
   for (uint16_t freq_hz : {24500, 30000, 65535}) {
-    pc::SpeakerWave wave(kRate, 100);
+    pc::SpeakerWave wave(kRateHz, 100);
     wave.SetFrequency(freq_hz);
     EXPECT_EQ(PeakOf(RenderSamples(wave, 4800), 0, 4800), 0) << freq_hz;
   }
   pc::SpeakerWave wave(44100, 100);
   wave.SetFrequency(22100);  // carried at 48 kHz, not at 44.1 kHz
   EXPECT_EQ(PeakOf(RenderSamples(wave, 4410), 0, 4410), 0);
-  pc::SpeakerWave high(kRate, 100);
+  pc::SpeakerWave high(kRateHz, 100);
   high.SetFrequency(22100);
   EXPECT_GT(PeakOf(RenderSamples(high, 4800), 0, 4800), 0);
 }
 
 TEST(SpeakerWaveTest, VolumeScalesAGentleLevel) {
   auto peak_at = [](int volume_percent) {
-    pc::SpeakerWave wave(kRate, volume_percent);
+    pc::SpeakerWave wave(kRateHz, volume_percent);
     wave.SetFrequency(440);
     return PeakOf(RenderSamples(wave, 4800), 0, 4800);
   };
@@ -122,26 +122,27 @@ TEST(SpeakerWavTest, WritesAMono16BitPcmFileOfTheRun) {
   test::TempDir dir;
   const std::string path = dir.path() + "/speaker.wav";
   std::string error;
-  ASSERT_TRUE(pc::WriteSpeakerWav({{0, 262}, {500, 0}, {2000, 440}}, 1000, path, kRate, 30, error))
+  ASSERT_TRUE(
+      pc::WriteSpeakerWav({{0, 262}, {500, 0}, {2000, 440}}, 1000, path, kRateHz, 30, error))
       << error;
   const WavFile wav = ReadWav(path);
   EXPECT_EQ(wav.header.substr(0, 4), "RIFF");
-  EXPECT_EQ(LittleEndianAt(wav.header, 4, 4), 36u + 2 * kRate);
+  EXPECT_EQ(LittleEndianAt(wav.header, 4, 4), 36u + 2 * kRateHz);
   EXPECT_EQ(wav.header.substr(8, 8), "WAVEfmt ");
   EXPECT_EQ(LittleEndianAt(wav.header, 20, 2), 1u);  // PCM
   EXPECT_EQ(LittleEndianAt(wav.header, 22, 2), 1u);  // mono
-  EXPECT_EQ(LittleEndianAt(wav.header, 24, 4), static_cast<uint32_t>(kRate));
+  EXPECT_EQ(LittleEndianAt(wav.header, 24, 4), static_cast<uint32_t>(kRateHz));
   EXPECT_EQ(LittleEndianAt(wav.header, 34, 2), 16u);
   EXPECT_EQ(wav.header.substr(36, 4), "data");
-  EXPECT_EQ(LittleEndianAt(wav.header, 40, 4), 2u * kRate);
-  ASSERT_EQ(wav.samples.size(), static_cast<std::size_t>(kRate));
-  EXPECT_NEAR(MeasureHz(wav.samples, 0, kRate / 2, kRate), 262, 0.5);
-  EXPECT_EQ(PeakOf(wav.samples, kRate / 2 + 48, kRate), 0) << "silent after 500 ms";
+  EXPECT_EQ(LittleEndianAt(wav.header, 40, 4), 2u * kRateHz);
+  ASSERT_EQ(wav.samples.size(), static_cast<std::size_t>(kRateHz));
+  EXPECT_NEAR(MeasureHz(wav.samples, 0, kRateHz / 2, kRateHz), 262, 0.5);
+  EXPECT_EQ(PeakOf(wav.samples, kRateHz / 2 + 48, kRateHz), 0) << "silent after 500 ms";
 }
 
 TEST(SpeakerWavTest, ReportsAFileItCannotWrite) {
   std::string error;
-  EXPECT_FALSE(pc::WriteSpeakerWav({}, 100, "/nonexistent-folder/x.wav", kRate, 30, error));
+  EXPECT_FALSE(pc::WriteSpeakerWav({}, 100, "/nonexistent-folder/x.wav", kRateHz, 30, error));
   EXPECT_NE(error.find("/nonexistent-folder/x.wav"), std::string::npos);
 }
 
@@ -155,15 +156,15 @@ TEST(SpeakerWavTest, TheSolvedTuneSoundsItsNotesAtTheirTimes) {
   test::TempDir dir;
   const std::string path = dir.path() + "/solved.wav";
   std::string error;
-  ASSERT_TRUE(pc::WriteSpeakerWav(pc.host().SpeakerEvents(), pc.now_ms(), path, kRate, 30, error))
+  ASSERT_TRUE(pc::WriteSpeakerWav(pc.host().SpeakerEvents(), pc.now_ms(), path, kRateHz, 30, error))
       << error;
   const WavFile wav = ReadWav(path);
-  ASSERT_EQ(wav.samples.size(), static_cast<std::size_t>(2250 * kRate / 1000));
-  const std::size_t per_ms = kRate / 1000;
+  ASSERT_EQ(wav.samples.size(), static_cast<std::size_t>(2250 * kRateHz / 1000));
+  const std::size_t per_ms = kRateHz / 1000;
   for (std::size_t i = 0; i < tones.size(); ++i) {
     const std::size_t begin = tones[i].start_ms * per_ms;
     const std::size_t end = begin + tones[i].sounding_ms * per_ms;
-    EXPECT_NEAR(MeasureHz(wav.samples, begin, end, kRate), tones[i].freq_hz,
+    EXPECT_NEAR(MeasureHz(wav.samples, begin, end, kRateHz), tones[i].freq_hz,
                 tones[i].freq_hz * 0.01)
         << "note " << i;
     // The silent rest of the note, past the fade.
