@@ -149,6 +149,8 @@ def main():
     for object_path, paths in dependencies:
         paths = [absolute(path, build_dir) for path in paths]
         source = paths[0]
+        if not os.path.exists(source):
+            continue  # left behind by a file since removed from the tree
         layer = layer_of_compiled(source, object_path, source_dir, build_dir)
         if layer is None:
             continue

@@ -15,6 +15,8 @@ planted=(
   'src/sound/tunes.cpp|#include <iostream>
 void PlantedCall() { std::cerr << "played"; }'
   'src/picture/pcx.cpp|bool PlantedCall() { return std::fopen("engl.lex", "r") != nullptr; }'
+  'src/textscreen/text_window.cpp|#include <fstream>
+bool PlantedCall() { std::ifstream lexicon("engl.lex"); return lexicon.good(); }'
   'src/textscreen/detect.cpp|auto PlantedCall() { return std::chrono::steady_clock::now(); }'
   'src/presentation/intro.cpp|#include <random>
 unsigned PlantedCall() { std::mt19937 engine; return engine(); }'
