@@ -167,8 +167,14 @@ std::string EncodeSixel(const Frame& image) {
   int index = 0;
   for (auto& [rgb, number] : palette) {
     number = index++;
-    out += "#" + std::to_string(number) + ";2;" + std::to_string(Percent(Red(rgb))) + ";" +
-           std::to_string(Percent(Green(rgb))) + ";" + std::to_string(Percent(Blue(rgb)));
+    // Appended piece by piece: GCC 12 warns falsely on a chain of + of a literal and a number.
+    out += '#';
+    out += std::to_string(number);
+    out += ";2";
+    for (int channel : {Red(rgb), Green(rgb), Blue(rgb)}) {
+      out += ';';
+      out += std::to_string(Percent(channel));
+    }
   }
   for (int top = 0; top < image.height_px; top += kSixelBand) {
     std::map<uint32_t, bool> in_band;
@@ -182,7 +188,8 @@ std::string EncodeSixel(const Frame& image) {
     for (const auto& [rgb, used] : in_band) {
       if (!first) out += '$';
       first = false;
-      out += "#" + std::to_string(palette[rgb]);
+      out += '#';
+      out += std::to_string(palette[rgb]);
       AppendColorPass(image, top, rgb, out);
     }
     out += '-';
