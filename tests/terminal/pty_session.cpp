@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -166,8 +167,9 @@ bool PtySession::ReadUntil(const std::function<bool(const std::string&)>& done,
     if (done(output_)) return true;
     auto left = std::chrono::ceil<std::chrono::milliseconds>(give_up - Clock::now());
     if (left.count() <= 0 || master_ < 0) return false;
+    // In slices, for what done looks at may change without output (the program reading keys).
     pollfd fd{master_, POLLIN, 0};
-    if (poll(&fd, 1, static_cast<int>(left.count())) <= 0) continue;
+    if (poll(&fd, 1, static_cast<int>(std::min<int64_t>(left.count(), 10))) <= 0) continue;
     char bytes[65536];
     ssize_t count = read(master_, bytes, sizeof bytes);
     if (count <= 0) {
@@ -190,6 +192,15 @@ void PtySession::Type(std::string_view bytes) {
     if (written <= 0) return;
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
+}
+
+bool PtySession::ReadUntilTypedIsTaken(std::chrono::milliseconds timeout) {
+  return ReadUntil(
+      [&](const std::string&) {
+        int pending = 0;
+        return ioctl(slave_, FIONREAD, &pending) == 0 && pending == 0;
+      },
+      timeout);
 }
 
 void PtySession::Resize(int columns, int rows) {

@@ -40,6 +40,8 @@ class PtySession {
   // Reads for that long.
   void ReadFor(std::chrono::milliseconds time);
   void Type(std::string_view bytes);
+  // Reads until the program has read all that was typed; false when it had not after timeout.
+  bool ReadUntilTypedIsTaken(std::chrono::milliseconds timeout);
   void Resize(int columns, int rows);
   // Closes the terminal's master side: the kernel hangs the terminal up.
   void HangUp();

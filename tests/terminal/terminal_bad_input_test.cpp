@@ -62,6 +62,9 @@ TEST(TerminalBadInput, AFloodOfEscapeSequencesCutInTheMiddleLosesNoKeyAfterIt) {
   std::string flood;
   for (int i = 0; i < 3000; ++i) flood += "\x1b[A\x1b[1;5B\x1bOP\x1b[15~\x1b[99;99;9";
   terminal.Type(flood);
+  // The key after the flood comes well after its cut end, as a person types it: right after it,
+  // it would end the sequence.
+  ASSERT_TRUE(terminal.ReadUntilTypedIsTaken(10s));
   terminal.ReadFor(200ms);
   terminal.Type("n");
   ASSERT_TRUE(until("SOUND")) << ErrorsIn(play);

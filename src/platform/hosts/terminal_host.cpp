@@ -132,12 +132,15 @@ class TerminalHost : public Host {
 
   void Finish(Machine& machine, const ProgramEnd& end) override {
     if (output_dead_) return;
-    Refresh(machine, true);
     // Ctrl-C ends at once, and a failure has nothing for the player to read on the screen.
-    if (end.exit_code != 0 || end.at_once) return;
-    // The last screen stays until a key; keys typed before the end do not count.
+    if (end.exit_code != 0 || end.at_once) {
+      Refresh(machine, true);
+      return;
+    }
+    // The last screen stays until a key; keys typed before it shows do not count, any after do.
     TakeInput(machine, milliseconds{0});
     finishing_ = true;
+    Refresh(machine, true);
     while (!key_after_end_) {
       std::optional<Clock::time_point> wake = NextWake();
       TakeInput(machine, wake ? std::optional(Until(*wake)) : std::nullopt);
