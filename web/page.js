@@ -72,15 +72,16 @@ var Zirkopan = (function () {
   frame.height = 0;
   var frameContext = frame.getContext('2d', {willReadFrequently: testing});
   var display, displayContext, drawPending = false;
+  var dirty = null;  // the frame's area changed since the last draw
 
   // What the machine is doing: 'card' (start card), 'running', 'ended' (last screen).
   var state = 'card';
   var pendingWake = null, wakeTimer = 0;
-  var runWaiter = null, runRequested = false;
+  var runWaiter = null, runRequested = false, runDrawn = false;
   var shipped = null;  // promise of the shipped lexicons' bytes
   var own = null;  // {name: bytes} of the player's lexicons, or null
   var ownInUse = false;
-  var audio = null;
+  var audio = null, audioStarted = null;
   var hiddenOverride = null;
 
   // The test driver's handle on the clock: virtual time, and a machine time to hold before.
@@ -111,14 +112,25 @@ var Zirkopan = (function () {
       display.width = backingWidth;
       display.height = backingHeight;
     }
+    dirty = null;
     drawDisplay();
   }
 
+  // Draws what changed since the last draw (all of it after a layout), by whole pixels.
   function drawDisplay() {
     drawPending = false;
     if (!frame.width) return;
+    var area = dirty || {x: 0, y: 0, right: frame.width, bottom: frame.height};
+    dirty = null;
+    var times = display.width / frame.width;
     displayContext.imageSmoothingEnabled = false;
-    displayContext.drawImage(frame, 0, 0, display.width, display.height);
+    displayContext.drawImage(frame, area.x, area.y, area.right - area.x, area.bottom - area.y,
+      area.x * times, area.y * times, (area.right - area.x) * times,
+      (area.bottom - area.y) * times);
+    if (state === 'running' && !runDrawn) {
+      runDrawn = true;
+      performance.mark('zirkopan-first-frame');  // for the page's benchmarks and devtools
+    }
   }
 
   function present(heap, rgba, width, height, x, y, areaWidth, areaHeight) {
@@ -130,6 +142,14 @@ var Zirkopan = (function () {
     var pixels = new Uint8ClampedArray(heap.buffer, rgba, width * height * 4);
     frameContext.putImageData(new ImageData(pixels, width, height), 0, 0, x, y, areaWidth,
       areaHeight);
+    if (dirty) {
+      dirty.x = Math.min(dirty.x, x);
+      dirty.y = Math.min(dirty.y, y);
+      dirty.right = Math.max(dirty.right, x + areaWidth);
+      dirty.bottom = Math.max(dirty.bottom, y + areaHeight);
+    } else {
+      dirty = {x: x, y: y, right: x + areaWidth, bottom: y + areaHeight};
+    }
     // Many areas may change before the browser shows anything: one draw for all of them.
     if (!drawPending) {
       drawPending = true;
@@ -161,13 +181,11 @@ var Zirkopan = (function () {
 
   // ---- the speaker ----
 
-  // Started in the first key or tap, as browsers allow: one square wave that changes its
-  // frequency, so its phase runs on from tone to tone as the PC's timer output does.
-  function startAudio() {
-    if (audio) {
-      if (audio.context.state === 'suspended' && !hidden()) audio.context.resume();
-      return;
-    }
+  // One square wave that changes its frequency, so its phase runs on from tone to tone as the PC's
+  // timer output does. Made once the game waits on its start card (opening the sound device can
+  // take a while), and started by the first key or tap, as browsers allow.
+  function prepareAudio() {
+    if (audio) return;
     var AudioContext = window.AudioContext || window.webkitAudioContext;
     if (!AudioContext) {
       showNote(say('noAudio', {}));
@@ -180,25 +198,82 @@ var Zirkopan = (function () {
     gain.gain.value = 0;
     oscillator.connect(gain).connect(context.destination);
     oscillator.start();
-    audio = {context: context, oscillator: oscillator, gain: gain};
+    audio = {context: context, oscillator: oscillator, gain: gain, resting: false, waking: false,
+      pending: [], lateMs: 0, restTimer: setTimeout(restAudio, 1000)};
   }
 
+  // In a key or tap: the sound starts. Resolves when it runs (or soon, if the browser is slow to
+  // say), so that the game's first tone is heard.
+  function startAudio() {
+    prepareAudio();
+    if (!audio || audio.context.state !== 'suspended' || hidden()) return Promise.resolve();
+    audio.resting = false;
+    return Promise.race([audio.context.resume(), new Promise(function (resolve) {
+      setTimeout(resolve, 250);
+    })]);
+  }
+
+  // A speaker change, to sound at atMs on the page's clock (negative: the virtual clock, silent).
+  // After a second of silence the sound device rests; the next change wakes it, and the changes
+  // that come while it wakes sound as late as it took, all by the same time, so that every tone
+  // keeps its length.
   function speaker(machineMs, freqHz, toneHz, atMs) {
-    var called = performance.now();
-    if (testing) driver.log.push([machineMs, freqHz, called, atMs]);
+    if (testing) driver.log.push([machineMs, freqHz, performance.now(), atMs]);
     if (!audio) return;
-    var context = audio.context;
-    var now = context.currentTime;
-    if (atMs < 0) {  // the virtual clock: silent
+    var audible = toneHz > 0 && toneHz < audio.context.sampleRate / 2;
+    clearTimeout(audio.restTimer);
+    if (atMs < 0) {
+      audio.pending = [];
+      schedule(false, 0, -1);
+    } else if (audio.resting) {
+      if (hidden()) return;  // no sound while hidden
+      audio.pending.push([audible, toneHz, atMs]);
+      if (!audio.waking) wakeAudio();
+    } else {
+      schedule(audible, toneHz, atMs + audio.lateMs);
+    }
+    if (!audible) {
+      audio.restTimer = setTimeout(restAudio, 1000);
+    }
+  }
+
+  function schedule(audible, toneHz, atMs) {
+    var now = audio.context.currentTime;
+    if (atMs < 0) {
       audio.gain.gain.cancelScheduledValues(now);
       audio.gain.gain.setValueAtTime(0, now);
       return;
     }
-    var at = Math.max(now, now + (atMs - called) / 1000);
-    var audible = toneHz > 0 && toneHz < context.sampleRate / 2;
+    var at = Math.max(now, now + (atMs - performance.now()) / 1000);
     if (audible) audio.oscillator.frequency.setValueAtTime(toneHz, at);
     // A short glide of the level, so that starts and stops do not click.
     audio.gain.gain.setTargetAtTime(audible ? kVolume : 0, at, 0.0005);
+  }
+
+  function restAudio() {
+    if (!audio || audio.resting || audio.context.state !== 'running') return;
+    audio.resting = true;
+    audio.lateMs = 0;
+    audio.context.suspend();
+  }
+
+  function wakeAudio() {
+    audio.waking = true;
+    audio.context.resume().then(function () {
+      audio.waking = false;
+      audio.resting = false;
+      var pending = audio.pending;
+      audio.pending = [];
+      if (pending.length) audio.lateMs = Math.max(0, performance.now() - pending[0][2]);
+      pending.forEach(function (change) {
+        schedule(change[0], change[1], change[2] + audio.lateMs);
+      });
+      if (!pending.length || !pending[pending.length - 1][0]) {
+        audio.restTimer = setTimeout(restAudio, 1000);
+      }
+    }, function () {
+      audio.waking = false;
+    });
   }
 
   function silence() {
@@ -224,10 +299,14 @@ var Zirkopan = (function () {
     return hiddenOverride !== null ? hiddenOverride : document.hidden;
   }
 
+  // A hidden tab has no sound; on return the next speaker change wakes it.
   function visibilityChanged() {
-    if (audio) {
-      if (hidden()) audio.context.suspend();
-      else audio.context.resume();
+    if (audio && hidden()) {
+      clearTimeout(audio.restTimer);
+      audio.pending = [];
+      audio.resting = true;
+      audio.lateMs = 0;
+      audio.context.suspend();
     }
     wake();
   }
@@ -256,21 +335,27 @@ var Zirkopan = (function () {
   }
 
   function waitForRun(wakeUp) {
+    if (!performance.getEntriesByName('zirkopan-ready').length) {
+      performance.mark('zirkopan-ready');
+      setTimeout(prepareAudio, 0);
+    }
     runWaiter = wakeUp;
     if (runRequested) beginRun();
   }
 
   // A key or tap on the start card or the last screen: the run begins (after the lexicons).
   function requestRun() {
-    startAudio();
+    audioStarted = startAudio();
     if (runRequested) return;
     runRequested = true;
+    runDrawn = false;
     if (runWaiter) beginRun();
     else wake();
   }
 
   function beginRun() {
-    shipped.then(function (files) {
+    Promise.all([shipped, audioStarted]).then(function (loaded) {
+      var files = loaded[0];
       writeLexicons('/shipped', files);
       ownInUse = own !== null;
       if (own) writeLexicons('/own', own);
@@ -540,6 +625,10 @@ var Zirkopan = (function () {
         };
         image.src = pngUrl;
       });
+    },
+    // Seconds from a scheduled sound to the output: the context's own, and the device's.
+    audioLatency: function () {
+      return audio ? [audio.context.baseLatency || 0, audio.context.outputLatency || 0] : null;
     },
     audioState: function () {
       return audio ? {state: audio.context.state, level: audio.gain.gain.value} : null;

@@ -97,7 +97,8 @@ class ReloadMidTune(PageTestCase, unittest.TestCase):
         self.assertEqual(self.page.js("return sessionStorage.getItem('zirkopan-sound-at-exit');"),
                          "closed")
         # The new page makes no sound of its own before its start card's key.
-        self.assertIsNone(self.page.js("return zirkopanTest.audioState();"))
+        self.assertIn(self.page.js("return zirkopanTest.audioState();"),
+                      (None, {"state": "suspended", "level": 0}, {"state": "running", "level": 0}))
         self.assertEqual(self.page.speaker_log(), [])
         self.assertEqual(self.page.js("return zirkopanTest.state();"), "card")
 
