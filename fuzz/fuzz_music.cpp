@@ -11,10 +11,19 @@
 #include "platform/machine.h"
 #include "sound/music.h"
 
+namespace {
+// Longer than two strings of the longest notes at the slowest tempo.
+constexpr uint64_t kBeyondAnyTuneMs = 24ull * 60 * 60 * 1000;
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string music(reinterpret_cast<const char*>(data), std::min(size, kMaxMusicChars));
   pc::HeadlessOptions options;
-  options.keys = {{0, {{'A', 0x1E}, {0, 0x3B}, {' ', 0x39}}}, {500, {{'Z', 0x2C}}}};
+  // The last key lies beyond any tune's end, so the script is never used up while a tune
+  // plays: a long silence is then not taken for a wait that only a key can end.
+  options.keys = {{0, {{'A', 0x1E}, {0, 0x3B}, {' ', 0x39}}},
+                  {500, {{'Z', 0x2C}}},
+                  {kBeyondAnyTuneMs, {{'Z', 0x2C}}}};
   pc::HeadlessHost host(std::move(options));
   fuzz::PowerOn(host);
   InitMusic();

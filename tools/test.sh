@@ -30,7 +30,7 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIRKOPAN_WERROR=ON 
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DZIRKOPAN_SANITIZE=address,undefined >/dev/null
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  LSAN_OPTIONS="suppressions=$PWD/tests/proof/lsan.supp" \
+  LSAN_OPTIONS="suppressions=$PWD/tests/proof/lsan.supp:print_suppressions=0" \
   ctest --test-dir build-asan --output-on-failure -j"$jobs" | tee build-asan/ctest.log || status=1
 
 # Fuzzing: a short run of each libFuzzer target from its seeds (clang; about 25 s each).

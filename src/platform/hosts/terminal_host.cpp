@@ -242,6 +242,7 @@ class TerminalHost : public Host {
     if (bytes.empty() || output_dead_) return;
     if (tty_->Write(bytes)) return;
     output_dead_ = true;
+    if (tty_->Gone()) throw ProgramEnd{ExitCodeOfSignal(SIGHUP), ""};
     throw ProgramEnd{1, "zirkopan: the terminal took no output for " +
                             std::to_string(kOutputPatience.count()) +
                             " s (is anything reading it?); the game stopped"};

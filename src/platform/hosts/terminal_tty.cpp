@@ -155,7 +155,11 @@ bool Tty::Write(std::string_view bytes) {
       patience_ends = std::chrono::steady_clock::now() + kOutputPatience;
       continue;
     }
-    if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return false;
+    if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+      // A hung-up terminal answers EIO; a reader that went away, EPIPE.
+      gone_ = errno == EIO || errno == EPIPE || errno == ENXIO;
+      return false;
+    }
     auto left = patience_ends - std::chrono::steady_clock::now();
     if (left <= std::chrono::steady_clock::duration::zero()) return false;
     pollfd out{out_fd_, POLLOUT, 0};

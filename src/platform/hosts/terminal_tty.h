@@ -34,6 +34,8 @@ class Tty {
 
   // Writes all of bytes; false when the terminal took nothing for kOutputPatience or is gone.
   bool Write(std::string_view bytes);
+  // The last failed write found the terminal hung up rather than full.
+  bool Gone() const { return gone_; }
   // What arrived: waits up to timeout (nothing: until something comes) for keys or a signal.
   TtyInput Read(std::optional<std::chrono::milliseconds> timeout);
   // The window size from the kernel; the cell size in pixels when the kernel knows it.
@@ -43,6 +45,7 @@ class Tty {
   Tty(int in_fd, int out_fd);
   int in_fd_;
   int out_fd_;
+  bool gone_ = false;
 };
 
 // The signal number that ends the program with the shell's code 128 + signal.
