@@ -108,6 +108,11 @@ for name in "${cases[@]}"; do
   for file in "${files[@]}"; do
     capture=$case_out/$file
     golden=$dir/$file
+    if [[ ! -f $capture ]]; then
+      echo "$name: $file was not captured: is its moment past the end of the run?" >&2
+      status=1
+      continue
+    fi
     if [[ $file == *.log ]]; then
       golden=$dir/$file.gz
       gunzip -c "$golden" >"$capture.golden" 2>/dev/null || rm -f "$capture.golden"
