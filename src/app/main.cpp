@@ -53,7 +53,7 @@ void AddSound(const app::ProgramOptions& options, pc::TerminalOptions& terminal)
 #ifdef ZIRKOPAN_HAVE_WINDOW
   std::string error;
   std::shared_ptr<pc::SpeakerAudio> audio =
-      pc::SpeakerAudio::Open(options.window.volume_percent, nullptr, error);
+      pc::SpeakerAudio::Open(options.window.volume_percent, pc::WakeTerminalHost, error);
   if (!audio) {
     terminal.sound_note = "zirkopan: no sound (" + error + "); played silent";
     return;
@@ -63,6 +63,8 @@ void AddSound(const app::ProgramOptions& options, pc::TerminalOptions& terminal)
         std::chrono::duration_cast<std::chrono::nanoseconds>(at.time_since_epoch()).count(),
         freq_hz);
   };
+  // An idle game costs no audio callbacks: the device pauses while the speaker is silent.
+  terminal.quiet = [audio] { audio->PauseIfSilent(); };
 #else
   (void)options;
 #endif

@@ -6,6 +6,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,27 @@ TEST_P(TerminalImages, ShowTheHeadlessScreenshotOfTheSameMoment) {
   // the last row, where 2x2 is 640x400, too tall, and 1x1 too small for 4:3 at any size.
   EXPECT_NEAR(1.0 * last.width / last.height, 4.0 / 3.0, 0.01);
   EXPECT_TRUE(terminal_test::SameSettings(terminal.SettingsNow(), terminal.settings_before()));
+}
+
+// A terminal that answers neither image query: the board in half blocks, upper pixel as the
+// foreground in 24-bit colour, and after the run one line on standard error that says so.
+TEST(TerminalWithoutImages, DrawsHalfBlocksAndSaysSoAfterTheRun) {
+  test::TempDir play, work;
+  play.Write("engl.lex", "CAT\r\n");
+  PtySession terminal(
+      play.path(),
+      {"--terminal", "--clock-start", "12:00:00", "--keys", work.Write("keys", kToTheBoard)},
+      {.answers = Answers::kNeither});
+  terminal.ReadFor(2s);
+  terminal.Signal(SIGTERM);
+  EXPECT_EQ(terminal.Wait(5s), 128 + SIGTERM);
+  EXPECT_NE(terminal.output().find("m\u2580"), std::string::npos);
+  EXPECT_NE(terminal.output().find("\x1b[38;2;"), std::string::npos);
+  EXPECT_TRUE(terminal_test::SixelImages(terminal.output()).empty());
+  EXPECT_TRUE(terminal_test::KittyImages(terminal.output()).empty());
+  const std::string err = test::ReadFile(play.path() + "/err");
+  EXPECT_NE(err.find("half blocks"), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Protocols, TerminalImages,

@@ -5,6 +5,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <string>
 
 #include "support/test_support.h"
@@ -70,6 +71,8 @@ TEST(TerminalBadInput, AFloodOfEscapeSequencesCutInTheMiddleLosesNoKeyAfterIt) {
   ASSERT_TRUE(until("SOUND")) << ErrorsIn(play);
   terminal.Type("n");
   ASSERT_TRUE(until("engl.lex")) << ErrorsIn(play);
+  // The missing lexicon rings three bells, the terminal's own.
+  EXPECT_EQ(std::count(terminal.output().begin(), terminal.output().end(), '\a'), 3);
   terminal.Type("x");
   EXPECT_EQ(terminal.Wait(5s), 0) << ErrorsIn(play);
   EXPECT_TRUE(terminal_test::SameSettings(terminal.SettingsNow(), terminal.settings_before()));

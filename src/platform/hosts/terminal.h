@@ -26,6 +26,9 @@ struct TerminalOptions {
   // The sound card, when the game runs on the player's own machine: the speaker takes freq_hz
   // (0: silent) at the given wall time. Nothing: silent.
   std::function<void(std::chrono::steady_clock::time_point at, uint16_t freq_hz)> tones;
+  // Called on the host's thread whenever it wakes, so that the sound card can be paused while the
+  // speaker is silent; WakeTerminalHost wakes it when the speaker falls silent.
+  std::function<void()> quiet;
   std::string sound_note;  // printed after the run, when the sound card could not be had
 };
 
@@ -34,6 +37,9 @@ bool OverSsh();
 
 // Whether standard input and output are both terminals, as a default host needs.
 bool OnATerminal();
+
+// Wakes the terminal host from its wait, from any thread (a signal handler too).
+void WakeTerminalHost();
 
 // The terminal host, or nothing with error set when there is no terminal to take over.
 std::unique_ptr<Host> MakeTerminalHost(TerminalOptions options, std::string& error);

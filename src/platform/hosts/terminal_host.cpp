@@ -186,6 +186,7 @@ class TerminalHost : public Host {
   // keyboard buffer, a resize, a signal that ends the program.
   void TakeInput(Machine& machine, std::optional<milliseconds> timeout) {
     TtyInput input = tty_->Read(timeout);
+    if (options_.quiet) options_.quiet();
     if (input.signal != 0) throw ProgramEnd{ExitCodeOfSignal(input.signal), ""};
     if (input.closed) throw ProgramEnd{ExitCodeOfSignal(SIGHUP), ""};
     if (input.resized) {

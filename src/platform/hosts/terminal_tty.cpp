@@ -14,6 +14,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/hosts/terminal.h"
+
 namespace pc {
 namespace {
 
@@ -103,6 +105,10 @@ void DrainWakePipe() {
 }
 
 }  // namespace
+
+void WakeTerminalHost() {
+  if (wake_pipe[1] >= 0) Wake();
+}
 
 int ExitCodeOfSignal(int signal) {
   return 128 + signal;
