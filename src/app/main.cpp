@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/icon.h"
 #include "app/lexicon_check.h"
 #include "app/lexicon_folders.h"
 #include "app/options.h"
@@ -84,7 +85,10 @@ std::unique_ptr<pc::Host> MakeHost(const app::ProgramOptions& options, std::stri
     return MakeTerminal(options, error);
   }
 #ifdef ZIRKOPAN_HAVE_WINDOW
-  return pc::MakeWindowHost(options.window, error);
+  pc::WindowOptions window = options.window;
+  window.icon_size_px = app::kIconSizePx;
+  window.icon_argb.assign(app::IconPixels.begin(), app::IconPixels.end());
+  return pc::MakeWindowHost(window, error);
 #else
   error = "zirkopan: this build has no window; run it with --terminal or --headless";
   return nullptr;

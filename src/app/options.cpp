@@ -36,10 +36,12 @@ const char kUsage[] =
     "  --volume N              speaker loudness, 0 to 100 (default: 30)\n"
     "  --record FILE           write every key the game receives as a key script\n"
     "  --replay FILE           play a key script in the window at the game's own speed\n"
+    "  --screenshot-dir DIR    where Ctrl+F5 saves (default: the Zirkopan folder in the\n"
+    "                          pictures folder, $XDG_PICTURES_DIR or ~/Pictures)\n"
     "\n"
     "window keys (none of them reaches the game):\n"
     "  Alt+Enter               fullscreen on and off\n"
-    "  Ctrl+F5                 save a PNG of the screen in the current folder\n"
+    "  Ctrl+F5                 save a PNG of the screen, named in the title for two seconds\n"
     "  Pause                   freeze the game and its clock; Pause again goes on\n"
     "  Ctrl+Up, Ctrl+Down      volume up or down by 10\n"
     "  Ctrl+M                  sound off and on\n"
@@ -140,7 +142,7 @@ bool ReadKeyScriptFile(const std::string& path, std::string& text, std::string& 
 bool IsWindowOption(std::string_view arg) {
   return arg == "--fullscreen" || arg == "--scale" || arg == "--integer-scale" ||
          arg == "--renderer" || arg == "--volume" || arg == "--scaler" || arg == "--record" ||
-         arg == "--replay";
+         arg == "--replay" || arg == "--screenshot-dir";
 }
 
 // The terminal plays a key script and keeps a time limit as the headless host does, and sounds at
@@ -243,6 +245,10 @@ std::optional<ProgramOptions> ParseOptions(const std::vector<std::string>& args,
       auto text = value();
       if (!text || text->empty()) return bad("needs a file name");
       (arg == "--record" ? options.window.record_path : options.replay_path) = *text;
+    } else if (arg == "--screenshot-dir") {
+      auto text = value();
+      if (!text || text->empty()) return bad("needs a folder");
+      options.window.screenshot_dir = *text;
     } else {
       return bad("unknown option");
     }

@@ -32,7 +32,8 @@ class WindowEnds : public ::testing::Test {
                  const std::string& settings = "") {
     display_ = display;
     std::string command = settings + " exec " + test::ShellQuoted(ZIRKOPAN_BINARY) +
-                          " --data-dir " + test::ShellQuoted(lexicon_folder);
+                          " --data-dir " + test::ShellQuoted(lexicon_folder) +
+                          " --screenshot-dir .";
     game_ = Spawn({"/bin/sh", "-c", command},
                   {"DISPLAY=" + display, "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/dev/null"},
                   folder_.path(), Stderr());

@@ -36,6 +36,7 @@ class WindowHostTest : public ::testing::Test {
     ASSERT_EQ(chdir(folder_.path().c_str()), 0);
     pc::WindowOptions options;
     options.scale = 1;
+    options.screenshot_dir = ".";
     std::string error;
     host_ = pc::MakeWindowHost(options, error);
     ASSERT_TRUE(host_) << error;

@@ -35,7 +35,9 @@ class WindowTest : public ::testing::Test {
 
   // The game in a window on our display, silent through SDL's disk audio driver.
   void StartGame(std::vector<std::string> extra_args = {}) {
-    std::vector<std::string> argv = {ZIRKOPAN_BINARY, "--data-dir", ZIRKOPAN_TEST_DATA_DIR};
+    // Screenshots in the current folder, the test's own.
+    std::vector<std::string> argv = {ZIRKOPAN_BINARY, "--data-dir", ZIRKOPAN_TEST_DATA_DIR,
+                                     "--screenshot-dir", "."};
     argv.insert(argv.end(), extra_args.begin(), extra_args.end());
     game_ = Spawn(argv, GameEnvironment(), folder_.path(), StderrPath());
   }

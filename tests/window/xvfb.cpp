@@ -2,6 +2,7 @@
 #include "window/xvfb.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -54,7 +55,7 @@ void Stop(pid_t pid) {
 }
 
 // Xvfb picks a free display number itself and writes it to the pipe once it accepts clients.
-XvfbServer::XvfbServer() {
+XvfbServer::XvfbServer(const std::string& screen) {
   int ready[2];
   if (pipe(ready) != 0) return;
   pid_ = fork();
@@ -68,7 +69,7 @@ XvfbServer::XvfbServer() {
     int null = open("/dev/null", O_WRONLY);
     dup2(null, 1);
     dup2(null, 2);
-    execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+    execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten", "tcp",
            static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -117,34 +118,106 @@ bool XdotoolOn(const std::string& display, const std::string& arguments) {
   return std::system(command.c_str()) == 0;
 }
 
+namespace {
+
+// The top-level windows named Zirkopan on an open display.
+std::vector<Window> ZirkopanWindows(Display* display) {
+  std::vector<Window> found;
+  Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, root, &root, &parent, &children, &count)) return found;
+  for (unsigned i = 0; i < count; ++i) {
+    char* name = nullptr;
+    if (XFetchName(display, children[i], &name) && name != nullptr &&
+        std::string(name).find("Zirkopan") != std::string::npos) {
+      found.push_back(children[i]);
+    }
+    if (name != nullptr) XFree(name);
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+// A property of the first Zirkopan window as its items (bytes for format 8, longs for 32).
+template <typename Item>
+std::vector<Item> WindowProperty(const std::string& display_name, const char* property,
+                                 const char* type) {
+  std::vector<Item> items;
+  Display* display = XOpenDisplay(display_name.c_str());
+  if (display == nullptr) return items;
+  std::vector<Window> windows = ZirkopanWindows(display);
+  Atom actual_type = 0;
+  int format = 0;
+  unsigned long count = 0, left = 0;
+  unsigned char* data = nullptr;
+  if (!windows.empty() &&
+      XGetWindowProperty(display, windows.front(), XInternAtom(display, property, False), 0,
+                         1L << 24, False, XInternAtom(display, type, False), &actual_type, &format,
+                         &count, &left, &data) == Success &&
+      data != nullptr) {
+    const Item* first = reinterpret_cast<const Item*>(data);
+    items.assign(first, first + count);
+  }
+  if (data != nullptr) XFree(data);
+  XCloseDisplay(display);
+  return items;
+}
+
+}  // namespace
+
 // What a window manager sends for the close button: WM_DELETE_WINDOW to every Zirkopan window.
 bool PressCloseButton(const std::string& display_name) {
   Display* display = XOpenDisplay(display_name.c_str());
   if (display == nullptr) return false;
-  Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
-  unsigned count = 0;
   bool sent = false;
-  if (XQueryTree(display, root, &root, &parent, &children, &count)) {
-    for (unsigned i = 0; i < count; ++i) {
-      char* name = nullptr;
-      if (XFetchName(display, children[i], &name) && name != nullptr &&
-          std::string(name).find("Zirkopan") != std::string::npos) {
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = children[i];
-        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] =
-            static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-        event.xclient.data.l[1] = CurrentTime;
-        sent = XSendEvent(display, children[i], False, NoEventMask, &event) != 0;
-      }
-      if (name != nullptr) XFree(name);
-    }
-    if (children != nullptr) XFree(children);
+  for (Window window : ZirkopanWindows(display)) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    sent = XSendEvent(display, window, False, NoEventMask, &event) != 0;
   }
   XCloseDisplay(display);
   return sent;
+}
+
+std::optional<WindowImage> CaptureWindow(const std::string& display_name) {
+  Display* display = XOpenDisplay(display_name.c_str());
+  if (display == nullptr) return std::nullopt;
+  std::optional<WindowImage> image;
+  std::vector<Window> windows = ZirkopanWindows(display);
+  XWindowAttributes attributes;
+  if (!windows.empty() && XGetWindowAttributes(display, windows.front(), &attributes)) {
+    XImage* got = XGetImage(display, windows.front(), 0, 0, attributes.width, attributes.height,
+                            AllPlanes, ZPixmap);
+    if (got != nullptr) {
+      image.emplace();
+      image->width = attributes.width;
+      image->height = attributes.height;
+      image->pixels.resize(static_cast<std::size_t>(image->width) * image->height);
+      for (int y = 0; y < image->height; ++y) {
+        for (int x = 0; x < image->width; ++x) {
+          image->pixels[static_cast<std::size_t>(y) * image->width + x] =
+              static_cast<uint32_t>(XGetPixel(got, x, y) & 0xFFFFFF);
+        }
+      }
+      XDestroyImage(got);
+    }
+  }
+  XCloseDisplay(display);
+  return image;
+}
+
+std::string WindowTitleOn(const std::string& display_name) {
+  std::vector<char> bytes = WindowProperty<char>(display_name, "_NET_WM_NAME", "UTF8_STRING");
+  return std::string(bytes.begin(), bytes.end());
+}
+
+std::vector<unsigned long> WindowIconOn(const std::string& display_name) {
+  return WindowProperty<unsigned long>(display_name, "_NET_WM_ICON", "CARDINAL");
 }
 
 }  // namespace window_test

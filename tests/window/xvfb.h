@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,10 +20,11 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
 std::optional<int> WaitExit(pid_t pid, std::chrono::milliseconds timeout);
 void Stop(pid_t pid);
 
-// An Xvfb of its own on a display number it finds free, stopped with the object.
+// An Xvfb of its own on a display number it finds free, stopped with the object; its screen is
+// screen ("WIDTHxHEIGHTxDEPTH").
 class XvfbServer {
  public:
-  XvfbServer();
+  explicit XvfbServer(const std::string& screen = "1024x768x24");
   ~XvfbServer();
   XvfbServer(const XvfbServer&) = delete;
   XvfbServer& operator=(const XvfbServer&) = delete;
@@ -42,6 +44,19 @@ bool InCi();
 // Sends what a window manager sends for the close button (WM_DELETE_WINDOW) to every window
 // named Zirkopan on the display; true when there was one.
 bool PressCloseButton(const std::string& display_name);
+// What the Zirkopan window shows, read back from the X server: 0xRRGGBB a pixel, row by row.
+struct WindowImage {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+  uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+std::optional<WindowImage> CaptureWindow(const std::string& display_name);
+// The Zirkopan window's title (_NET_WM_NAME, UTF-8); empty when there is no such window.
+std::string WindowTitleOn(const std::string& display_name);
+// The Zirkopan window's _NET_WM_ICON: width, height, then the ARGB pixels; empty when none.
+std::vector<unsigned long> WindowIconOn(const std::string& display_name);
+
 // Runs xdotool with arguments against the display; true when it succeeded.
 bool Xdotool(const std::string& arguments);
 bool XdotoolOn(const std::string& display, const std::string& arguments);

@@ -2,6 +2,7 @@
 // real speaker sound, and wall time that follows the machine's clock drift-free.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,8 +20,11 @@ struct WindowOptions {
   Scaler scaler = Scaler::kSharp;  // how the frame is scaled to the window
   std::string renderer;            // "software" (default) or an SDL render driver name
   int volume_percent = kDefaultVolumePercent;
+  std::string screenshot_dir;       // where Ctrl+F5 saves; "": the pictures folder's Zirkopan
   std::string record_path;          // where every key the game receives is written; "": nowhere
   std::vector<ScriptEvent> replay;  // keys played at their times instead of the keyboard's
+  std::vector<uint32_t> icon_argb;  // the window's icon, 0xAARRGGBB row by row; none when empty
+  int icon_size_px = 0;             // its width and height
 };
 
 // The window host, or nullptr with error set when no display can be opened.

@@ -5,9 +5,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "platform/hosts/png_file.h"
 #include "platform/hosts/window_fullscreen.h"
@@ -82,6 +84,26 @@ int WindowScale(int asked) {
   return largest;
 }
 
+// The game's icon for the title bar and the task list, enlarged by whole numbers to about 64
+// pixels so that a desktop that scales it down keeps the pixel art crisp.
+void SetIcon(SDL_Window* window, const std::vector<uint32_t>& argb, int size_px) {
+  if (size_px <= 0 || argb.size() != static_cast<std::size_t>(size_px) * size_px) return;
+  const int factor = std::max(1, 64 / size_px);
+  const int side = size_px * factor;
+  std::vector<uint32_t> pixels(static_cast<std::size_t>(side) * side);
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      pixels[static_cast<std::size_t>(y) * side + x] =
+          argb[static_cast<std::size_t>(y / factor) * size_px + x / factor];
+    }
+  }
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), side, side, 32, side * 4,
+                                                         SDL_PIXELFORMAT_ARGB8888);
+  if (icon == nullptr) return;  // a window without its icon still plays
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
 }  // namespace
 
 std::unique_ptr<WindowDisplay> WindowDisplay::Open(const WindowOptions& options,
@@ -99,6 +121,7 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const WindowOptions& options,
     return nullptr;
   }
   SDL_SetWindowMinimumSize(window, 320, 240);
+  SetIcon(window, options.icon_argb, options.icon_size_px);
   SDL_Renderer* renderer = nullptr;
   if (IsSoftware(options.renderer)) {
     if (SDL_GetWindowSurface(window) == nullptr) {
@@ -316,16 +339,26 @@ void WindowDisplay::ToggleFullscreen() {
 }
 
 // Each file is created exclusively: a name that exists, a dangling symbolic link included, is
-// skipped, never written through or over; a write that fails leaves nothing behind.
-bool WindowDisplay::SaveScreenshot(const Machine& machine, std::string& path, std::string& error) {
+// skipped, never written through or over; a write that fails leaves nothing behind. The folder is
+// made when it is missing.
+bool WindowDisplay::SaveScreenshot(const Machine& machine, const std::string& folder,
+                                   std::string& path, std::string& error) {
   std::optional<std::string> png = EncodePng(RenderFrame(machine, true, true), error);
   if (!png) return false;
-  for (int number = 1; number <= 999; ++number) {
+  std::error_code made;
+  std::filesystem::create_directories(folder, made);
+  if (made) {
+    error = "cannot make the folder " + folder + ": " + made.message();
+    return false;
+  }
+  constexpr int kMostScreenshots = 99999;
+  for (int number = 1; number <= kMostScreenshots; ++number) {
     char name[32];
     std::snprintf(name, sizeof name, "zirkopan-%03d.png", number);
-    switch (CreateNewFile(name, *png, error)) {
+    const std::string candidate = folder == "." ? name : folder + "/" + name;
+    switch (CreateNewFile(candidate, *png, error)) {
       case NewFileResult::kWritten:
-        path = name;
+        path = candidate;
         return true;
       case NewFileResult::kExists:
         continue;
@@ -333,7 +366,8 @@ bool WindowDisplay::SaveScreenshot(const Machine& machine, std::string& path, st
         return false;
     }
   }
-  error = "zirkopan-001.png to zirkopan-999.png all exist";
+  error = "zirkopan-001.png to zirkopan-" + std::to_string(kMostScreenshots) +
+          ".png all exist in " + folder;
   return false;
 }
 

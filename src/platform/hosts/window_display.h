@@ -51,8 +51,9 @@ class WindowDisplay {
   void ToggleFullscreen();
   WindowTitle& Title() { return title_; }
   // Writes the emulated frame (blinking text and cursor lit, as headless screenshots) as
-  // zirkopan-NNN.png in the current folder, in a new file of the first free number.
-  bool SaveScreenshot(const Machine& machine, std::string& path, std::string& error);
+  // zirkopan-NNN.png in folder, in a new file of the first free number.
+  bool SaveScreenshot(const Machine& machine, const std::string& folder, std::string& path,
+                      std::string& error);
 
  private:
   // What was last presented, to tell whether the machine's screen has changed since.

@@ -15,6 +15,7 @@
 
 #include "platform/hosts/key_recorder.h"
 #include "platform/hosts/key_script.h"
+#include "platform/hosts/screenshot_folder.h"
 #include "platform/hosts/window.h"
 #include "platform/hosts/window_audio.h"
 #include "platform/hosts/window_display.h"
@@ -69,6 +70,7 @@ class WindowHost : public Host {
              std::unique_ptr<KeyRecorder> recorder)
       : display_(std::move(display)),
         recorder_(std::move(recorder)),
+        screenshot_folder_(ScreenshotFolder(options.screenshot_dir)),
         volume_percent_(options.volume_percent) {
     if (!options.replay.empty()) {
       replay_.emplace(options.replay);
@@ -355,12 +357,16 @@ class WindowHost : public Host {
     display_->Title().Note(note, SteadyClock::now());
   }
 
+  // The path is told once on standard error and for a while in the title, where a player who
+  // started the game from a menu sees it.
   void SaveScreenshot(Machine& machine) {
     std::string path, error;
-    if (display_->SaveScreenshot(machine, path, error)) {
+    if (display_->SaveScreenshot(machine, screenshot_folder_, path, error)) {
       std::fprintf(stderr, "zirkopan: saved %s\n", path.c_str());
+      display_->Title().Note("saved " + path, SteadyClock::now());
     } else {
       std::fprintf(stderr, "zirkopan: no screenshot: %s\n", error.c_str());
+      display_->Title().Note("no screenshot, see the terminal", SteadyClock::now());
     }
   }
 
@@ -410,6 +416,7 @@ class WindowHost : public Host {
   bool key_after_end_ = false;
   bool paused_ = false;
   bool paused_by_minimising_ = false;
+  std::string screenshot_folder_;
   int volume_percent_;
   bool muted_ = false;
 };

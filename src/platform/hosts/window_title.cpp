@@ -2,8 +2,27 @@
 #include "platform/hosts/window_title.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 namespace pc {
+namespace {
+
+// SDL converts a title through the C library's locale, which the program leaves at "C", so on X
+// the UTF-8 name that window managers show (_NET_WM_NAME) keeps its first, plain text: the
+// dash of "Zirkopan — paused" is more than "C" can say. The name is set here as it is.
+void SetUtf8Name(SDL_Window* window, const std::string& title) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  Display* display = info.info.x11.display;
+  XChangeProperty(display, info.info.x11.window, XInternAtom(display, "_NET_WM_NAME", False),
+                  XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(title.data()),
+                  static_cast<int>(title.size()));
+  XFlush(display);
+}
+
+}  // namespace
 
 std::string TitleText(const std::string& state, const std::string& note) {
   std::string title = "Zirkopan";
@@ -41,6 +60,7 @@ void WindowTitle::Show() {
   if (title == shown_) return;
   shown_ = title;
   SDL_SetWindowTitle(window_, title.c_str());
+  SetUtf8Name(window_, title);
 }
 
 }  // namespace pc
