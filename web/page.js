@@ -102,12 +102,13 @@ var Zirkopan = (function () {
     display.style.height = height + 'px';
     display.style.left = Math.floor((box.width - width) / 2) + 'px';
     display.style.top = Math.floor((box.height - height) / 2) + 'px';
-    // Sharp pixels at any size: the frame is first enlarged by a whole number with no smoothing,
-    // and only the rest of the way smoothly.
+    // Sharp pixels at any size, as in the window: along each axis the frame is first enlarged by
+    // the largest whole number that fits, with no smoothing, and only the rest of the way
+    // smoothly (a text screen's 640x200 at 1024x768 is 1 by 3 times, then 1.6 by 1.28).
     var scale = window.devicePixelRatio || 1;
-    var times = Math.max(1, Math.floor(Math.min(width * scale / (frame.width || 320),
-      height * scale / (frame.height || 200))));
-    var backingWidth = (frame.width || 320) * times, backingHeight = (frame.height || 200) * times;
+    var frameWidth = frame.width || 320, frameHeight = frame.height || 200;
+    var backingWidth = frameWidth * Math.max(1, Math.floor(width * scale / frameWidth));
+    var backingHeight = frameHeight * Math.max(1, Math.floor(height * scale / frameHeight));
     if (display.width !== backingWidth || display.height !== backingHeight) {
       display.width = backingWidth;
       display.height = backingHeight;
@@ -122,11 +123,11 @@ var Zirkopan = (function () {
     if (!frame.width) return;
     var area = dirty || {x: 0, y: 0, right: frame.width, bottom: frame.height};
     dirty = null;
-    var times = display.width / frame.width;
+    var across = display.width / frame.width, down = display.height / frame.height;
     displayContext.imageSmoothingEnabled = false;
     displayContext.drawImage(frame, area.x, area.y, area.right - area.x, area.bottom - area.y,
-      area.x * times, area.y * times, (area.right - area.x) * times,
-      (area.bottom - area.y) * times);
+      area.x * across, area.y * down, (area.right - area.x) * across,
+      (area.bottom - area.y) * down);
     if (state === 'running' && !runDrawn) {
       runDrawn = true;
       performance.mark('zirkopan-first-frame');  // for the page's benchmarks and devtools
@@ -629,6 +630,9 @@ var Zirkopan = (function () {
     // Seconds from a scheduled sound to the output: the context's own, and the device's.
     audioLatency: function () {
       return audio ? [audio.context.baseLatency || 0, audio.context.outputLatency || 0] : null;
+    },
+    frameSize: function () {
+      return [frame.width, frame.height];
     },
     audioState: function () {
       return audio ? {state: audio.context.state, level: audio.gain.gain.value} : null;

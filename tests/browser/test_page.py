@@ -55,7 +55,7 @@ def layout_of(page):
 
 class ScreenAtFourToThree(unittest.TestCase):
     def test_the_canvas_fills_the_page_at_four_to_three_between_black_bars(self):
-        sizes = [(1024, 768), (1400, 600), (500, 900)]
+        sizes = [(1024, 768), (1400, 1000), (1600, 600), (500, 900)]
         with page_driver.serve(page_driver.PAGE_DIR) as url:
             for width, height in sizes:
                 with self.subTest("%dx%d" % (width, height)):
@@ -75,10 +75,12 @@ class ScreenAtFourToThree(unittest.TestCase):
                                         abs(bottom - top - (s_bottom - s_top)) <= 1, layout)
                         self.assertAlmostEqual(left - s_left, s_right - right, delta=1)
                         self.assertAlmostEqual(top - s_top, s_bottom - bottom, delta=1)
-                        # The frame enlarged by a whole number, by nearest pixel.
-                        backing_width, backing_height = layout["backing"]
-                        self.assertEqual(backing_width % 320, 0)
-                        self.assertEqual(backing_height, backing_width // 320 * 200)
+                        # The frame enlarged along each axis by the largest whole number that
+                        # fits, by nearest pixel; the rest is the browser's smooth scaling.
+                        frame_width, frame_height = page.js("return zirkopanTest.frameSize();")
+                        self.assertEqual(layout["backing"],
+                                         [frame_width * max(1, int((right - left) // frame_width)),
+                                          frame_height * max(1, int((bottom - top) // frame_height))])
                     finally:
                         driver.quit()
 
