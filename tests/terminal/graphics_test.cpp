@@ -72,7 +72,8 @@ std::vector<RgbImage> HeadlessFrames(const std::string& play, const std::string&
 struct Protocol {
   const char* name;
   Answers answers;
-  int tolerance;  // sixel colours are percentages
+  int tolerance;                     // sixel colours are percentages
+  bool cell_size_by_report = false;  // the kernel knows no pixel size; the terminal tells it
 };
 
 void PrintTo(const Protocol& protocol, std::ostream* out) {
@@ -90,7 +91,10 @@ TEST_P(TerminalImages, ShowTheHeadlessScreenshotOfTheSameMoment) {
   ASSERT_FALSE(frames.empty());
 
   PtySession terminal(play.path(), {"--terminal", "--clock-start", "12:00:00", "--keys", script},
-                      {.answers = protocol.answers});
+                      {.answers = protocol.answers,
+                       .cell_width_px = protocol.cell_size_by_report ? 0 : 8,
+                       .cell_height_px = protocol.cell_size_by_report ? 0 : 16,
+                       .reports_cell_size = protocol.cell_size_by_report});
   terminal.ReadFor(3s);
   terminal.Signal(SIGTERM);
   EXPECT_EQ(terminal.Wait(5s), 128 + SIGTERM) << test::ReadFile(play.path() + "/err");
@@ -106,6 +110,10 @@ TEST_P(TerminalImages, ShowTheHeadlessScreenshotOfTheSameMoment) {
     images = terminal_test::KittyImages(terminal.output());
   }
   ASSERT_FALSE(images.empty()) << "no image in " << terminal.output().size() << " bytes";
+  // Only a changed frame is sent.
+  for (std::size_t i = 1; i < images.size(); ++i) {
+    EXPECT_NE(images[i].pixels, images[i - 1].pixels) << "image " << i << " sent again";
+  }
   // The board on the wall clock: the last image is some moment of the headless run.
   const RgbImage& last = images.back();
   bool found = false;
@@ -115,6 +123,24 @@ TEST_P(TerminalImages, ShowTheHeadlessScreenshotOfTheSameMoment) {
   // the last row, where 2x2 is 640x400, too tall, and 1x1 too small for 4:3 at any size.
   EXPECT_NEAR(1.0 * last.width / last.height, 4.0 / 3.0, 0.01);
   EXPECT_TRUE(terminal_test::SameSettings(terminal.SettingsNow(), terminal.settings_before()));
+}
+
+// A screen that stands still costs nothing on the wire: the title, waiting for its key, blinks
+// through SGR 5, and nothing is written once it stands.
+TEST(TerminalWire, AScreenThatStandsStillSendsNothing) {
+  test::TempDir play;
+  PtySession terminal(play.path(), {"--terminal"});
+  ASSERT_TRUE(terminal.ReadUntil(
+      [](const std::string& output) {
+        return output.find("\x1b[?25") != std::string::npos &&
+               output.find("\xe2\x96\x88") != std::string::npos;
+      },
+      10s));
+  terminal.ReadFor(2500ms);  // the title's tone
+  const std::size_t shown = terminal.output().size();
+  terminal.ReadFor(1500ms);
+  EXPECT_EQ(terminal.output().size(), shown);
+  EXPECT_NE(terminal.output().find(";5m"), std::string::npos) << "blinking through SGR 5";
 }
 
 // A terminal that answers neither image query: the board in half blocks, upper pixel as the
@@ -138,9 +164,10 @@ TEST(TerminalWithoutImages, DrawsHalfBlocksAndSaysSoAfterTheRun) {
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Protocols, TerminalImages,
-                         ::testing::Values(Protocol{"Sixel", Answers::kSixel, 3},
-                                           Protocol{"Kitty", Answers::kKitty, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Protocols, TerminalImages,
+    ::testing::Values(Protocol{"Sixel", Answers::kSixel, 3}, Protocol{"Kitty", Answers::kKitty, 0},
+                      Protocol{"SixelCellSizeReported", Answers::kSixel, 3, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

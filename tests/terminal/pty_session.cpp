@@ -157,7 +157,7 @@ PtySession::~PtySession() {
 void PtySession::Answer() {
   if (answered_ || output_.find("\x1b[c") == std::string::npos) return;
   answered_ = true;
-  Type(AnswerOf(options_.answers));
+  Type((options_.reports_cell_size ? "\x1b[6;16;8t" : "") + AnswerOf(options_.answers));
 }
 
 bool PtySession::ReadUntil(const std::function<bool(const std::string&)>& done,

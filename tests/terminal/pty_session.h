@@ -23,6 +23,7 @@ struct PtyOptions {
   int cell_width_px = 8;  // 0: the kernel knows no pixel size
   int cell_height_px = 16;
   bool output_to_unread_pipe = false;  // the screen is a full pipe nobody reads
+  bool reports_cell_size = false;      // answers the cell size query with 8x16 pixels
 };
 
 class PtySession {
