@@ -1,5 +1,5 @@
 // zirkopan: the word game for the flight between America and Indonesia. Parses the command line,
-// picks the window or the headless host, and runs the program once.
+// picks the window, the terminal or the headless host, and runs the program once.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>

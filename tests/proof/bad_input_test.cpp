@@ -249,6 +249,12 @@ void AddOptionsForTheOtherHost(const AddCase& add) {
            Refused{"KeyScriptForTheWindow", "--keys /dev/null", "--keys works only with"},
            Refused{"CaptureForTheWindow", "--screenshot end:x.png", "--screenshot works only"},
            Refused{"TimeLimitForTheWindow", "--max-time 10", "--max-time works only"},
+           Refused{"HeadlessWithTheTerminal", "--terminal --headless", "--headless does not go"},
+           Refused{"CaptureForTheTerminal", "--terminal --screenshot end:x.png",
+                   "--screenshot does not go with --terminal"},
+           Refused{"WindowOptionForTheTerminal", "--scale 2 --terminal", "--scale does not go"},
+           // The suite runs the binary with no terminal on standard input.
+           Refused{"TerminalWithoutATerminal", "--terminal", "--terminal needs a terminal"},
        }) {
     BadInput& c = add(refused.name, Lexicon("CAT\r\n"));
     c.runner = Runner::kBinary;
