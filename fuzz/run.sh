@@ -11,7 +11,7 @@ seconds=$2
 shift 2
 targets=("$@")
 if ((${#targets[@]} == 0)); then
-  targets=(lexicon picture music key_script)
+  targets=(lexicon picture music key_script terminal_input)
 fi
 artifacts="$build/fuzz-artifacts"
 scratch=$(mktemp -d)

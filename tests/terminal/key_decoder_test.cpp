@@ -45,6 +45,7 @@ const std::vector<KeysCase>& Cases() {
       {"EscThenAKey", {"\x1bn"}, {kEsc, kN}},
       {"CutSequenceDroppedKeyAfterItKept", {"\x1b[1;", kWaitRunsOut, "n"}, {kN}},
       {"CutSequenceEndedByAControlCode", {"\x1b[1;\rn"}, {{13, 0x1C}, kN}},
+      {"NumberTooLargeForAnyKey", {"\x1b[44444444444~a"}, {kA}},
       {"UnknownSequences",
        {"\x1b[99~\x1b[Z\x1bOx"
         "a"},

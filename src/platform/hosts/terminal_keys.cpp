@@ -54,6 +54,7 @@ std::optional<Key> CsiKey(std::string_view parameters, char final_byte) {
   for (char c : parameters) {
     if (c < '0' || c > '9') break;
     number = number * 10 + (c - '0');
+    if (number > 99) return std::nullopt;  // no key has so large a number
   }
   return TildeKey(number);
 }
