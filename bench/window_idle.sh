@@ -3,7 +3,9 @@
 # waits for a key with blinking text) and measures the process's CPU time over a few seconds from
 # /proc/PID/stat, per thread, with its memory and the time until the window shows.
 #   bench/window_idle.sh [BINARY] [SECONDS] [extra zirkopan options...]
-# SDL_AUDIODRIVER from the environment is passed on (unset: the default device, or silence).
+# SDL_AUDIODRIVER from the environment is passed on (unset: the default device, or silence;
+# "dummy" runs an audio thread as a sound card would). IDLE_KEYS (xdotool key names) are typed
+# first to measure another wait: "space" the language question, whose arrows blink.
 set -euo pipefail
 
 binary=${1:-build/src/app/zirkopan}
@@ -38,6 +40,12 @@ until DISPLAY=$display xdotool search --onlyvisible --name Zirkopan >/dev/null 2
 done
 shown_ns=$(date +%s%N)
 sleep 2  # the title's tone, then the wait for the first key
+where="the title"
+if [[ -n ${IDLE_KEYS:-} ]]; then
+  DISPLAY=$display xdotool key ${IDLE_KEYS}
+  sleep 2
+  where="after $IDLE_KEYS"
+fi
 
 declare -A before
 for task in /proc/$game/task/*; do before[$task]=$(cpu_ticks "$task"); done
@@ -47,8 +55,8 @@ total_after=$(cpu_ticks /proc/$game)
 
 echo "window shown after $(( (shown_ns - start_ns) / 1000000 )) ms"
 echo "memory: $(awk '/VmRSS/ {print $2, $3}' /proc/$game/status) resident"
-awk -v t=$((total_after - total_before)) -v s="$seconds" -v hz="$ticks_per_s" \
-  'BEGIN { printf "idle at the title: %.2f%% of a core over %d s\n", 100 * t / hz / s, s }'
+awk -v t=$((total_after - total_before)) -v s="$seconds" -v hz="$ticks_per_s" -v w="$where" \
+  'BEGIN { printf "idle at %s: %.2f%% of a core over %d s\n", w, 100 * t / hz / s, s }'
 for task in /proc/$game/task/*; do
   now=$(cpu_ticks "$task")
   awk -v name="$(cat "$task/comm")" -v t=$((now - ${before[$task]:-0})) -v s="$seconds" \

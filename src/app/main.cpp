@@ -65,7 +65,11 @@ void AddSound(const app::ProgramOptions& options, pc::TerminalOptions& terminal)
         freq_hz);
   };
   // An idle game costs no audio callbacks: the device pauses while the speaker is silent.
-  terminal.quiet = [audio] { audio->PauseIfSilent(); };
+  terminal.quiet = [audio] {
+    audio->PauseIfSilent(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                             std::chrono::steady_clock::now().time_since_epoch())
+                             .count());
+  };
 #else
   (void)options;
 #endif

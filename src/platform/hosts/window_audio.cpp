@@ -47,38 +47,45 @@ std::unique_ptr<SpeakerAudio> SpeakerAudio::Open(int volume_percent,
     error = SDL_GetError();
     return nullptr;
   }
+  std::unique_ptr<SpeakerAudio> audio(new SpeakerAudio(volume_percent, std::move(became_silent)));
+  if (!audio->OpenDevice(error)) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  return audio;
+}
+
+bool SpeakerAudio::OpenDevice(std::string& error) {
   SDL_AudioSpec wanted{};
   wanted.freq = kSampleRateHz;
   wanted.format = AUDIO_S16SYS;
   wanted.channels = 1;
   wanted.samples = kBufferSamples;
   wanted.callback = &SpeakerAudio::OnAudio;
+  wanted.userdata = this;
   SDL_AudioSpec obtained{};
   // The device may pick its own buffer size; the rate and format are converted by SDL if need be.
-  std::unique_ptr<SpeakerAudio> audio(new SpeakerAudio(volume_percent, std::move(became_silent)));
-  wanted.userdata = audio.get();
-  audio->device_ =
-      SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
-  if (audio->device_ == 0) {
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+  if (device_ == 0) {
     error = SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return nullptr;
+    return false;
   }
-  audio->buffer_samples_ = obtained.samples;
-  audio->latency_ns_ = int64_t{obtained.samples} * 1'000'000'000 / kSampleRateHz + kSlackNs;
-  return audio;
+  device_paused_ = true;  // SDL opens a device paused
+  buffer_samples_ = obtained.samples;
+  latency_ns_ = int64_t{obtained.samples} * 1'000'000'000 / kSampleRateHz + kSlackNs;
+  return true;
 }
 
 SpeakerAudio::~SpeakerAudio() {
-  if (device_ != 0) {
-    SDL_CloseAudioDevice(device_);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
+  if (device_ != 0) SDL_CloseAudioDevice(device_);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SpeakerAudio::Change(int64_t wall_ns, uint16_t freq_hz) {
   if (device_paused_) {
     if (freq_hz == 0) return;  // silent already
+    std::string error;
+    if (device_ == 0 && !OpenDevice(error)) return;  // the sound card went away: silent
     // The device starts over at its next buffer, which begins within the latency that every
     // change is scheduled with, so the tone keeps its start.
     device_paused_ = false;
@@ -94,13 +101,25 @@ void SpeakerAudio::Change(int64_t wall_ns, uint16_t freq_hz) {
   write_index_.store(write + 1, std::memory_order_release);
 }
 
-void SpeakerAudio::PauseIfSilent() {
+void SpeakerAudio::PauseIfSilent(int64_t now_ns) {
   if (device_paused_ || !silent_.load(std::memory_order_acquire)) return;
   if (write_index_.load(std::memory_order_relaxed) != read_index_.load(std::memory_order_acquire)) {
     return;  // a change is still on its way
   }
   SDL_PauseAudioDevice(device_, 1);
   device_paused_ = true;
+  close_at_ns_ = now_ns + kCloseAfterSilenceNs;
+}
+
+std::optional<int64_t> SpeakerAudio::CloseAtNs() const {
+  if (!device_paused_ || device_ == 0) return std::nullopt;
+  return close_at_ns_;
+}
+
+void SpeakerAudio::CloseIfIdle(int64_t now_ns) {
+  if (!device_paused_ || device_ == 0 || now_ns < close_at_ns_) return;
+  SDL_CloseAudioDevice(device_);
+  device_ = 0;
 }
 
 void SpeakerAudio::Hold(bool held) {

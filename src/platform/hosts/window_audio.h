@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/speaker_wave.h"
@@ -32,9 +33,16 @@ class SpeakerAudio {
   // The speaker takes freq_hz (0: silent) at wall_ns (steady clock). Called from one thread only,
   // as are the calls below.
   void Change(int64_t wall_ns, uint16_t freq_hz);
-  // Pauses the device while the speaker is silent with nothing to come, so that an idle game
-  // costs no audio callbacks; the next tone resumes it.
-  void PauseIfSilent();
+  // Pauses the device while the speaker is silent with nothing to come, at now_ns; the next tone
+  // resumes it.
+  void PauseIfSilent(int64_t now_ns);
+  // SDL's audio thread runs on while its device is paused, writing silence: after a second of
+  // silence the device is closed, so that a game waiting for a key costs no audio at all, and
+  // the next tone opens it again (within the latency every change has). The time to close at,
+  // while there is one, and the closing.
+  static constexpr int64_t kCloseAfterSilenceNs = 1'000'000'000;
+  std::optional<int64_t> CloseAtNs() const;
+  void CloseIfIdle(int64_t now_ns);
   // Takes effect within a buffer.
   void SetVolume(int volume_percent);
   // Holds the sound while the game is paused (the game makes no changes meanwhile) and lets it
@@ -63,6 +71,7 @@ class SpeakerAudio {
   static constexpr std::size_t kRingSize = 1024;  // a power of two
 
   SpeakerAudio(int volume_percent, std::function<void()> became_silent);
+  bool OpenDevice(std::string& error);
   // Lets the paused device play again, its buffer clock starting over.
   void Restart();
   static void OnAudio(void* self, uint8_t* stream, int length_bytes);
@@ -70,7 +79,8 @@ class SpeakerAudio {
   int64_t BufferStartNs(int64_t callback_ns, std::size_t count);
 
   uint32_t device_ = 0;
-  bool device_paused_ = true;  // game thread only
+  bool device_paused_ = true;  // game thread only, as are the two below
+  int64_t close_at_ns_ = 0;
   std::function<void()> became_silent_;
   std::atomic<bool> silent_{true};  // the last buffer ended silent, as does everything queued
   std::atomic<int> volume_percent_;

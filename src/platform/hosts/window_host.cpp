@@ -243,6 +243,11 @@ class WindowHost : public Host {
   void WaitForEvent(Machine& machine, std::optional<SteadyClock::time_point> until) {
     std::optional<SteadyClock::time_point> wake = display_->NextWake();
     if (until && (!wake || *until < *wake)) wake = until;
+    if (audio_) {
+      audio_->CloseIfIdle(NowNs());
+      std::optional<int64_t> close_at_ns = audio_->CloseAtNs();
+      if (close_at_ns && (!wake || SteadyAt(*close_at_ns) < *wake)) wake = SteadyAt(*close_at_ns);
+    }
     SDL_Event event;
     int got;
     if (wake) {
@@ -264,7 +269,7 @@ class WindowHost : public Host {
 
   void HandleEvent(Machine& machine, const SDL_Event& event) {
     if (event.type == SilentEvent()) {
-      if (audio_ && !paused_) audio_->PauseIfSilent();
+      if (audio_ && !paused_) audio_->PauseIfSilent(NowNs());
       return;
     }
     switch (event.type) {
