@@ -25,3 +25,6 @@ set(usr ${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX})
 file(MAKE_DIRECTORY ${usr}/games)
 file(RENAME ${usr}/bin/zirkopan ${usr}/games/zirkopan)
 file(CREATE_LINK ../games/zirkopan ${usr}/bin/zirkopan SYMBOLIC)
+# The compiler's version notes are no use to a player, and Debian strips them from its programs.
+execute_process(COMMAND ${CPACK_ZIRKOPAN_STRIP} --remove-section=.comment ${usr}/games/zirkopan
+                COMMAND_ERROR_IS_FATAL ANY)

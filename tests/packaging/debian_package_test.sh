@@ -16,8 +16,10 @@ debs=("$work"/cpack/zirkopan_*.deb)
 deb=${debs[0]}
 
 # /usr/bin/zirkopan is kept as a link so that the command is on root's PATH too, which lacks
-# /usr/games; lintian warns of that and of nothing else.
-lintian --fail-on error,warning --suppress-tags package-section-games-but-has-usr-bin "$deb" \
+# /usr/games, and LICENSE is shipped beside Debian's copyright as the game's own document; lintian
+# speaks of these and of nothing else, the hardening of the program included.
+lintian --display-info --fail-on error,warning,info \
+  --suppress-tags package-section-games-but-has-usr-bin,extra-license-file "$deb" \
   >"$work/lintian" 2>&1 || fail "lintian: $(cat "$work/lintian")"
 
 [[ $(dpkg-deb -f "$deb" Section) == games ]] || fail "section $(dpkg-deb -f "$deb" Section)"
