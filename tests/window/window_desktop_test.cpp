@@ -156,6 +156,27 @@ TEST_F(WindowDesktop, AScreenshotFolderThatCannotBeMadeIsTold) {
       << Messages();
 }
 
+// The window's own keys say what they did in the title: Pause until Pause again, the volume for a
+// while after each step.
+TEST_F(WindowDesktop, WindowKeysShowInTheTitle) {
+  StartGame({}, {"--volume", "30"});
+  const struct {
+    const char* keys;
+    const char* title;
+  } steps[] = {
+      {"Pause", "Zirkopan \u2014 paused"},
+      {"Pause", "Zirkopan"},
+      {"ctrl+Up", "Zirkopan \u2014 volume 40%"},
+      {"ctrl+Down ctrl+Down", "Zirkopan \u2014 volume 20%"},
+      {"ctrl+m", "Zirkopan \u2014 sound off"},
+      {"ctrl+m", "Zirkopan \u2014 volume 20%"},
+  };
+  for (const auto& step : steps) {
+    ASSERT_TRUE(Xdotool(std::string("key ") + step.keys));
+    EXPECT_EQ(TitleOnceItIs(step.title), step.title) << "after " << step.keys;
+  }
+}
+
 // The missing-lexicon screen, after the start-up questions, is the game's end: it stays, and the
 // title says a key closes it.
 TEST_F(WindowDesktop, TheLastScreenSaysAKeyClosesIt) {
