@@ -6,6 +6,7 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,11 +65,19 @@ void AddSound(const app::ProgramOptions& options, pc::TerminalOptions& terminal)
         std::chrono::duration_cast<std::chrono::nanoseconds>(at.time_since_epoch()).count(),
         freq_hz);
   };
-  // An idle game costs no audio callbacks: the device pauses while the speaker is silent.
-  terminal.quiet = [audio] {
-    audio->PauseIfSilent(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                             std::chrono::steady_clock::now().time_since_epoch())
-                             .count());
+  // An idle game costs no audio at all: the device pauses while the speaker is silent and is
+  // closed after a second of silence, as in the window.
+  terminal.quiet = [audio]() -> std::optional<std::chrono::steady_clock::time_point> {
+    const int64_t now_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                               std::chrono::steady_clock::now().time_since_epoch())
+                               .count();
+    audio->PauseIfSilent(now_ns);
+    audio->CloseIfIdle(now_ns);
+    const std::optional<int64_t> close_at_ns = audio->CloseAtNs();
+    if (!close_at_ns) return std::nullopt;
+    return std::chrono::steady_clock::time_point(
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::nanoseconds(*close_at_ns)));
   };
 #else
   (void)options;

@@ -26,9 +26,10 @@ struct TerminalOptions {
   // The sound card, when the game runs on the player's own machine: the speaker takes freq_hz
   // (0: silent) at the given wall time. Nothing: silent.
   std::function<void(std::chrono::steady_clock::time_point at, uint16_t freq_hz)> tones;
-  // Called on the host's thread whenever it wakes, so that the sound card can be paused while the
-  // speaker is silent; WakeTerminalHost wakes it when the speaker falls silent.
-  std::function<void()> quiet;
+  // Called on the host's thread whenever it wakes, so that the sound card can be paused and then
+  // closed while the speaker is silent; says when it wants to be called next, if at all.
+  // WakeTerminalHost wakes the host when the speaker falls silent.
+  std::function<std::optional<std::chrono::steady_clock::time_point>()> quiet;
   std::string sound_note;  // printed after the run, when the sound card could not be had
 };
 

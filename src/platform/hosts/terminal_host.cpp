@@ -172,9 +172,10 @@ class TerminalHost : public Host {
   }
 
   // The next moment the host has something to do by itself: a deferred frame, the end of the
-  // wait for the rest of an escape sequence.
+  // wait for the rest of an escape sequence, the sound card's closing.
   std::optional<Clock::time_point> NextWake() const {
     std::optional<Clock::time_point> wake = escape_expires_;
+    if (sound_wake_ && (!wake || *sound_wake_ < *wake)) wake = sound_wake_;
     if (deferred_) {
       Clock::time_point present = last_present_ + kMinPresentInterval;
       if (!wake || present < *wake) wake = present;
@@ -186,7 +187,7 @@ class TerminalHost : public Host {
   // keyboard buffer, a resize, a signal that ends the program.
   void TakeInput(Machine& machine, std::optional<milliseconds> timeout) {
     TtyInput input = tty_->Read(timeout);
-    if (options_.quiet) options_.quiet();
+    if (options_.quiet) sound_wake_ = options_.quiet();
     if (input.signal != 0) throw ProgramEnd{ExitCodeOfSignal(input.signal), ""};
     if (input.closed) throw ProgramEnd{ExitCodeOfSignal(SIGHUP), ""};
     if (input.resized) {
@@ -259,6 +260,7 @@ class TerminalHost : public Host {
   Clock::time_point last_present_{};
   bool deferred_ = false;
   std::optional<Clock::time_point> escape_expires_;
+  std::optional<Clock::time_point> sound_wake_;
   bool waiting_for_room_ = false;
   bool finishing_ = false;
   bool key_after_end_ = false;
