@@ -180,12 +180,13 @@ def speaker_latency(url):
         page.start()
         page_driver.play_and_compare(page, None, script, [])
         logged = len(page.speaker_log())
+        page.wait_until("zirkopanTest.audioState().state === 'suspended'", 5)  # at rest
         page.real_time_to(24001)
         entries = driver.execute_script("return Zirkopan.driver.log;")[logged:]
         audio = driver.execute_script(
             "return zirkopanTest.audioLatency();")
         page_driver.shutil.rmtree(folder, ignore_errors=True)
-        leads = [at - called for _, _, called, at in entries]
+        leads = [entry[3] - entry[2] for entry in entries]
         return leads, audio
     finally:
         driver.quit()
@@ -196,7 +197,7 @@ def main():
         painted, ready, title, files = loads(url)
         plain, packed, listed = file_bytes(url, files)
         title_cpu, blank_cpu = idle_cpu(url)
-        leads, (base, output) = speaker_latency(url)
+        leads, (base, output, woken) = speaker_latency(url)
     print("loads: %d fresh headless browsers, loopback server" % LOADS)
     print("start card painted (first contentful paint): median %.0f ms, max %.0f ms" %
           (statistics.median(painted), max(painted)))
@@ -212,8 +213,8 @@ def main():
         print("  %-40s %6.2f %6.2f" % (kind, title_cpu.get(kind, 0), blank_cpu.get(kind, 0)))
     print("  %-40s %6.2f %6.2f" % ("all", sum(title_cpu.values()), sum(blank_cpu.values())))
     print("speaker call to its scheduled time: median %.1f ms, max %.1f ms (%d calls); "
-          "audio path: base %.1f ms + output %.1f ms" %
-          (statistics.median(leads), max(leads), len(leads), base * 1000, output * 1000))
+          "audio path: base %.1f ms + output %.1f ms; waking the device from rest: %.1f ms" %
+          (statistics.median(leads), max(leads), len(leads), base * 1000, output * 1000, woken))
 
 
 if __name__ == "__main__":

@@ -200,7 +200,7 @@ var Zirkopan = (function () {
     oscillator.connect(gain).connect(context.destination);
     oscillator.start();
     audio = {context: context, oscillator: oscillator, gain: gain, resting: false, waking: false,
-      pending: [], lateMs: 0, restTimer: setTimeout(restAudio, 1000)};
+      pending: [], lateMs: 0, offsetS: null, restTimer: setTimeout(restAudio, 1000)};
   }
 
   // In a key or tap: the sound starts. Resolves when it runs (or soon, if the browser is slow to
@@ -209,6 +209,7 @@ var Zirkopan = (function () {
     prepareAudio();
     if (!audio || audio.context.state !== 'suspended' || hidden()) return Promise.resolve();
     audio.resting = false;
+    audio.offsetS = null;
     return Promise.race([audio.context.resume(), new Promise(function (resolve) {
       setTimeout(resolve, 250);
     })]);
@@ -219,7 +220,11 @@ var Zirkopan = (function () {
   // that come while it wakes sound as late as it took, all by the same time, so that every tone
   // keeps its length.
   function speaker(machineMs, freqHz, toneHz, atMs) {
-    if (testing) driver.log.push([machineMs, freqHz, performance.now(), atMs]);
+    // For the test driver: the call, the sound device's state, and when the change sounds on the
+    // device's clock (once scheduled).
+    var logged = [machineMs, freqHz, performance.now(), atMs,
+      audio ? (audio.resting ? 'resting' : audio.context.state) : 'none', null];
+    if (testing) driver.log.push(logged);
     if (!audio) return;
     var audible = toneHz > 0 && toneHz < audio.context.sampleRate / 2;
     clearTimeout(audio.restTimer);
@@ -228,10 +233,10 @@ var Zirkopan = (function () {
       schedule(false, 0, -1);
     } else if (audio.resting) {
       if (hidden()) return;  // no sound while hidden
-      audio.pending.push([audible, toneHz, atMs]);
+      audio.pending.push([audible, toneHz, atMs, logged]);
       if (!audio.waking) wakeAudio();
     } else {
-      schedule(audible, toneHz, atMs + audio.lateMs);
+      logged[5] = schedule(audible, toneHz, atMs + audio.lateMs);
     }
     if (!audible) {
       audio.restTimer = setTimeout(restAudio, 1000);
@@ -243,18 +248,31 @@ var Zirkopan = (function () {
     if (atMs < 0) {
       audio.gain.gain.cancelScheduledValues(now);
       audio.gain.gain.setValueAtTime(0, now);
-      return;
+      return null;
     }
-    var at = Math.max(now, now + (atMs - performance.now()) / 1000);
+    var at = Math.max(now, deviceTime(atMs));
     if (audible) audio.oscillator.frequency.setValueAtTime(toneHz, at);
     // A short glide of the level, so that starts and stops do not click.
     audio.gain.gain.setTargetAtTime(audible ? kVolume : 0, at, 0.0005);
+    return at;
+  }
+
+  // The sound device's time of a time on the page's clock. The device's clock moves in steps of
+  // its buffers, so the two are tied once and kept so while they agree within 20 ms: the
+  // changes keep their distances exactly, and a tone its length.
+  function deviceTime(pageMs) {
+    var estimate = audio.context.currentTime - performance.now() / 1000;
+    if (audio.offsetS === null || Math.abs(audio.offsetS - estimate) > 0.02) {
+      audio.offsetS = estimate;
+    }
+    return audio.offsetS + pageMs / 1000;
   }
 
   function restAudio() {
     if (!audio || audio.resting || audio.context.state !== 'running') return;
     audio.resting = true;
     audio.lateMs = 0;
+    audio.offsetS = null;
     audio.context.suspend();
   }
 
@@ -263,11 +281,12 @@ var Zirkopan = (function () {
     audio.context.resume().then(function () {
       audio.waking = false;
       audio.resting = false;
+      audio.offsetS = null;
       var pending = audio.pending;
       audio.pending = [];
       if (pending.length) audio.lateMs = Math.max(0, performance.now() - pending[0][2]);
       pending.forEach(function (change) {
-        schedule(change[0], change[1], change[2] + audio.lateMs);
+        change[3][5] = schedule(change[0], change[1], change[2] + audio.lateMs);
       });
       if (!pending.length || !pending[pending.length - 1][0]) {
         audio.restTimer = setTimeout(restAudio, 1000);
@@ -307,6 +326,7 @@ var Zirkopan = (function () {
       audio.pending = [];
       audio.resting = true;
       audio.lateMs = 0;
+      audio.offsetS = null;
       audio.context.suspend();
     }
     wake();
@@ -584,6 +604,20 @@ var Zirkopan = (function () {
         return entry[0] + (entry[1] ? ' sound ' + entry[1] : ' nosound');
       });
     },
+    // What the sound device was doing at each speaker call.
+    speakerSoundStates: function () {
+      return driver.log.map(function (entry) {
+        return entry[4];
+      });
+    },
+    // [machine ms, Hz, the device's clock in seconds] of each change that sounded.
+    speakerSoundLog: function () {
+      return driver.log.filter(function (entry) {
+        return entry[5] !== null;
+      }).map(function (entry) {
+        return [entry[0], entry[1], entry[5]];
+      });
+    },
     speakerWallLog: function () {
       return driver.log.map(function (entry) {
         return [entry[0], entry[1], entry[2]];
@@ -627,9 +661,11 @@ var Zirkopan = (function () {
         image.src = pngUrl;
       });
     },
-    // Seconds from a scheduled sound to the output: the context's own, and the device's.
+    // Seconds from a scheduled sound to the output (the context's own, and the device's), and
+    // the milliseconds the sounds are late by since the device last woke from rest.
     audioLatency: function () {
-      return audio ? [audio.context.baseLatency || 0, audio.context.outputLatency || 0] : null;
+      return audio ? [audio.context.baseLatency || 0, audio.context.outputLatency || 0,
+        audio.lateMs] : null;
     },
     frameSize: function () {
       return [frame.width, frame.height];

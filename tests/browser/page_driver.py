@@ -46,13 +46,17 @@ def serve(folder):
         server.server_close()
 
 
-def start_browser(width=1024, height=768, mobile=False, language="en-US", downloads=None):
+def start_browser(width=1024, height=768, mobile=False, language="en-US", downloads=None,
+                  autoplay=True):
+    """Headless Chromium; autoplay: sound may start without a key or tap, as tests need."""
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
     for argument in ("--headless=new", "--no-sandbox", "--disable-gpu",
-                     "--disable-dev-shm-usage", "--autoplay-policy=no-user-gesture-required",
-                     "--window-size=%d,%d" % (width, height), "--lang=" + language):
+                     "--disable-dev-shm-usage", "--window-size=%d,%d" % (width, height),
+                     "--lang=" + language):
         options.add_argument(argument)
+    if autoplay:
+        options.add_argument("--autoplay-policy=no-user-gesture-required")
     prefs = {"intl.accept_languages": language}
     if downloads:
         prefs.update({"download.default_directory": downloads, "download.prompt_for_download": False})

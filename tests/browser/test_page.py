@@ -15,6 +15,28 @@ from page_driver import PageTestCase, play_and_compare
 START = "@0 <SPACE>1NN<SPACE>\n"
 
 
+class StartCard(unittest.TestCase):
+    def test_the_start_key_starts_the_sound_before_the_first_beep(self):
+        # As a browser is for a player: no sound until a key or tap on the page.
+        with page_driver.serve(page_driver.PAGE_DIR) as url:
+            driver = page_driver.start_browser(autoplay=False)
+            self.addCleanup(driver.quit)
+            page = page_driver.Page(driver, url)
+            page.open()
+            page.wait_until("zirkopanTest.audioState() !== null")
+            self.assertEqual(page.js("return zirkopanTest.audioState();"),
+                             {"state": "suspended", "level": 0})
+            page.start()
+            # In real time into the start-up's beep: the sound was on when the game called it.
+            self.assertEqual(page.real_time_to(50), {"now_ms": 0, "waiting": False})
+            self.assertEqual(page.speaker_log(), ["0 sound 1000"])
+            self.assertEqual(page.js("return zirkopanTest.speakerSoundStates();"), ["running"])
+            self.assertEqual(page.run_to(5001), {"now_ms": 100, "waiting": True})
+            # A second of silence later the device rests; the next tone wakes it.
+            page.wait_until("zirkopanTest.audioState().state === 'suspended'", 5)
+            self.assertEqual(page.js("return zirkopanTest.audioState().state;"), "suspended")
+
+
 class PageWords(unittest.TestCase):
     def test_the_page_speaks_the_browsers_language(self):
         cases = {

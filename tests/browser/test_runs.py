@@ -71,12 +71,24 @@ class TuneInRealTime(PageTestCase, unittest.TestCase):
         self.open_with(WHIZZ)
         page_driver.play_and_compare(self.page, headless, script, [])
         logged_before = len(self.page.speaker_log())
+        self.page.wait_until("zirkopanTest.audioState().state === 'suspended'", 5)
         self.page.real_time_to(24001)
         self.assertEqual(self.page.speaker_log(), headless.speaker_log())
         tune = self.page.speaker_wall_log()[logged_before:]
         self.assertGreater(len(tune), 20)
         for (machine_ms, _, wall_ms), (next_machine_ms, _, next_wall_ms) in zip(tune, tune[1:]):
             self.assertAlmostEqual(next_wall_ms - wall_ms, next_machine_ms - machine_ms,
+                                   delta=FRAME_MS)
+        # On the sound device's clock every note keeps its length: the tune began with the
+        # device at rest after the board's silence, and the notes that woke it are as late as
+        # the notes after them.
+        self.assertEqual(self.page.js("return zirkopanTest.speakerSoundStates();")[logged_before],
+                         "resting")
+        sounded = [entry for entry in self.page.js("return zirkopanTest.speakerSoundLog();")
+                   if entry[0] >= tune[0][0]]
+        self.assertEqual([entry[:2] for entry in sounded], [entry[:2] for entry in tune])
+        for (machine_ms, _, at_s), (next_machine_ms, _, next_at_s) in zip(sounded, sounded[1:]):
+            self.assertAlmostEqual((next_at_s - at_s) * 1000, next_machine_ms - machine_ms,
                                    delta=FRAME_MS)
         # And no drift: the whole tune as long in wall time as on the machine's clock.
         self.assertAlmostEqual(tune[-1][2] - tune[0][2], tune[-1][0] - tune[0][0], delta=FRAME_MS)

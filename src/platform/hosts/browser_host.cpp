@@ -24,8 +24,8 @@ namespace {
 // The PC's blinking at its 70 Hz refresh: text blinks every 16 frames, the cursor every 8.
 constexpr double kTextBlinkHalfPeriodMs = 16000.0 / 70;
 constexpr double kCursorBlinkHalfPeriodMs = 8000.0 / 70;
-// How far ahead every speaker change is scheduled: a wait that ends a few milliseconds late still
-// keeps the tones' lengths exact.
+// How far ahead every speaker change is scheduled: a wait that ends up to this late (the browser's
+// timers often do by a few milliseconds) still keeps the tones' lengths exact.
 constexpr double kSoundLeadMs = 15;
 constexpr double kNsPerMs = 1e6;
 constexpr int kVirtualClock = 1;
@@ -111,8 +111,11 @@ class PageHost : public BrowserHost {
     StartClock(machine);
     double at_ms = -1;  // on the virtual clock the speaker is only logged
     if (zk_page_clock_mode() != kVirtualClock) {
-      at_ms =
-          static_cast<double>(pacer_.SoundAt(machine.now_ms, NowNs())) / kNsPerMs + kSoundLeadMs;
+      // At its deadline, as the pacer stamps it, but the page's lead lets it be that much behind.
+      const double now_ms = zk_page_now_ms();
+      const double due_ms =
+          static_cast<double>(pacer_.Deadline(machine.now_ms, NowNs())) / kNsPerMs;
+      at_ms = std::max(due_ms, now_ms - kSoundLeadMs) + kSoundLeadMs;
     }
     zk_page_speaker(static_cast<double>(machine.now_ms), machine.speaker_hz,
                     SpeakerToneHz(machine.speaker_hz), at_ms);
