@@ -288,6 +288,8 @@ var Zirkopan = (function () {
       pending.forEach(function (change) {
         change[3][5] = schedule(change[0], change[1], change[2] + audio.lateMs);
       });
+      // One rest timer at a time: the silence that came while waking may have set one already.
+      clearTimeout(audio.restTimer);
       if (!pending.length || !pending[pending.length - 1][0]) {
         audio.restTimer = setTimeout(restAudio, 1000);
       }

@@ -93,6 +93,37 @@ class TuneInRealTime(PageTestCase, unittest.TestCase):
         # And no drift: the whole tune as long in wall time as on the machine's clock.
         self.assertAlmostEqual(tune[-1][2] - tune[0][2], tune[-1][0] - tune[0][0], delta=FRAME_MS)
 
+    def test_a_hidden_tab_silences_the_tune_and_it_plays_on_at_return(self):
+        script = START_COLOUR_SOUND + "@20001 WHIZ\n"
+        headless = self.headless(script, (), WHIZZ, until_ms=24001)
+        self.open_with(WHIZZ)
+        page_driver.play_and_compare(self.page, headless, script, [])
+        logged_before = len(self.page.speaker_log())
+        self.page.js("window.held = null; zirkopanTest.realTimeTo(24001).then(h => held = h);")
+        self.page.wait_until("zirkopanTest.speakerLog().length > %d" % (logged_before + 4))
+        # Hidden: the sound device stops, and the machine makes no sound while it waits.
+        self.page.js("zirkopanTest.setHidden(true);")
+        self.page.wait_until("zirkopanTest.audioState().state === 'suspended'", 5)
+        hidden_at = len(self.page.speaker_log())
+        time.sleep(1)
+        self.assertEqual(len(self.page.speaker_log()), hidden_at)
+        self.assertEqual(self.page.js("return zirkopanTest.audioState().state;"), "suspended")
+        # Back: the tune plays on from where it stopped, the device woken by its next note, and
+        # every note after the return sounds on the device with its length.
+        self.page.js("zirkopanTest.setHidden(false);")
+        self.page.wait_until("window.held !== null")
+        self.assertEqual(self.page.speaker_log(), headless.speaker_log())
+        self.assertEqual(self.page.js("return zirkopanTest.speakerSoundStates();")[hidden_at],
+                         "resting")
+        after = self.page.js(
+            "return Zirkopan.driver.log.slice(arguments[0]).map(e => [e[0], e[1], e[5]]);",
+            hidden_at)
+        self.assertGreater(len(after), 2)
+        self.assertNotIn(None, [entry[2] for entry in after])
+        for (machine_ms, _, at_s), (next_machine_ms, _, next_at_s) in zip(after, after[1:]):
+            self.assertAlmostEqual((next_at_s - at_s) * 1000, next_machine_ms - machine_ms,
+                                   delta=FRAME_MS)
+
 
 if __name__ == "__main__":
     unittest.main()
