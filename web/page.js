@@ -200,7 +200,7 @@ var Zirkopan = (function () {
     oscillator.connect(gain).connect(context.destination);
     oscillator.start();
     audio = {context: context, oscillator: oscillator, gain: gain, resting: false, waking: false,
-      pending: [], lateMs: 0, offsetS: null, restTimer: setTimeout(restAudio, 1000)};
+      pending: [], lateMs: 0, offsetS: null, restTimer: setTimeout(restAudio, 1000), toneHz: 0};
   }
 
   // In a key or tap: the sound starts. Resolves when it runs (or soon, if the browser is slow to
@@ -227,6 +227,7 @@ var Zirkopan = (function () {
     if (testing) driver.log.push(logged);
     if (!audio) return;
     var audible = toneHz > 0 && toneHz < audio.context.sampleRate / 2;
+    audio.toneHz = audible && atMs >= 0 ? toneHz : 0;
     clearTimeout(audio.restTimer);
     if (atMs < 0) {
       audio.pending = [];
@@ -321,7 +322,8 @@ var Zirkopan = (function () {
     return hiddenOverride !== null ? hiddenOverride : document.hidden;
   }
 
-  // A hidden tab has no sound; on return the next speaker change wakes it.
+  // A hidden tab has no sound. On return the tone the speaker was sounding sounds again at once
+  // (the machine's wait for it starts again); else the next speaker change wakes the device.
   function visibilityChanged() {
     if (audio && hidden()) {
       clearTimeout(audio.restTimer);
@@ -330,6 +332,9 @@ var Zirkopan = (function () {
       audio.lateMs = 0;
       audio.offsetS = null;
       audio.context.suspend();
+    } else if (audio && audio.resting && audio.toneHz && !audio.waking) {
+      audio.pending.push([true, audio.toneHz, performance.now(), [0, 0, 0, 0, '', null]]);
+      wakeAudio();
     }
     wake();
   }

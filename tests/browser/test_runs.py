@@ -100,21 +100,25 @@ class TuneInRealTime(PageTestCase, unittest.TestCase):
         page_driver.play_and_compare(self.page, headless, script, [])
         logged_before = len(self.page.speaker_log())
         self.page.js("window.held = null; zirkopanTest.realTimeTo(24001).then(h => held = h);")
-        self.page.wait_until("zirkopanTest.speakerLog().length > %d" % (logged_before + 4))
-        # Hidden: the sound device stops, and the machine makes no sound while it waits.
-        self.page.js("zirkopanTest.setHidden(true);")
+        # Hidden in one of the tune's long notes: the sound device stops, and the machine makes no
+        # sound while it waits.
+        self.page.wait_until("""(() => { const log = zirkopanTest.speakerLog();
+            if (log.length <= %d || !log[log.length - 1].endsWith(' sound 550')) return false;
+            zirkopanTest.setHidden(true);
+            return true; })()""" % logged_before)
         self.page.wait_until("zirkopanTest.audioState().state === 'suspended'", 5)
         hidden_at = len(self.page.speaker_log())
         time.sleep(1)
         self.assertEqual(len(self.page.speaker_log()), hidden_at)
         self.assertEqual(self.page.js("return zirkopanTest.audioState().state;"), "suspended")
-        # Back: the tune plays on from where it stopped, the device woken by its next note, and
-        # every note after the return sounds on the device with its length.
+        # Back: the note sounds again at once (its wait starts again), the tune plays on from
+        # there, and every note after the return sounds on the device with its length.
         self.page.js("zirkopanTest.setHidden(false);")
+        self.page.wait_until("zirkopanTest.audioState().state === 'running' && "
+                             "zirkopanTest.audioState().level > 0.01", 5)
+        self.assertEqual(len(self.page.speaker_log()), hidden_at)
         self.page.wait_until("window.held !== null")
         self.assertEqual(self.page.speaker_log(), headless.speaker_log())
-        self.assertEqual(self.page.js("return zirkopanTest.speakerSoundStates();")[hidden_at],
-                         "resting")
         after = self.page.js(
             "return Zirkopan.driver.log.slice(arguments[0]).map(e => [e[0], e[1], e[5]]);",
             hidden_at)
