@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
   double seconds = argc > 1 ? std::atof(argv[1]) : 5;
   int change_every_ms = argc > 2 ? std::atoi(argv[2]) : 10;
   std::string error;
-  std::unique_ptr<pc::SpeakerAudio> audio = pc::SpeakerAudio::Open(20, error);
+  std::unique_ptr<pc::SpeakerAudio> audio = pc::SpeakerAudio::Open(
+      20, [] {}, error);
   if (!audio) {
     std::fprintf(stderr, "no audio device: %s\n", error.c_str());
     return 1;

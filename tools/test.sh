@@ -5,7 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh test
 jobs=$(nproc)
-cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIRKOPAN_WERROR=ON >/dev/null
+# The benchmarks are built with the tests (not run) so that they keep up with the code.
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIRKOPAN_WERROR=ON -DZIRKOPAN_BENCH=ON \
+  >/dev/null
 cmake --build build-test -j"$jobs"
 # A failing ctest run does not stop the others: the closing line counts them all, and the exit
 # code tells.
