@@ -14,18 +14,12 @@ shift $(($# > 2 ? 2 : $#)) || true
 probe=${PROBE:-$here/build-bench/bench/window_first_frame}
 data_dir=${ZIRKOPAN_DATA:-$here/data}
 
-# Xvfb picks a free display number and writes it to fd 3 once it accepts clients.
-exec 3< <(Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>&1 >/dev/null 2>&1 & echo "pid $!")
-xvfb="" number=""
-for _ in 1 2; do
-  read -r -t 10 line <&3 || { echo "Xvfb did not start" >&2; exit 1; }
-  case $line in pid\ *) xvfb=${line#pid } ;; *) number=$line ;; esac
-done
+source "$here/bench/start_xvfb.sh"
 trap 'kill "$xvfb" 2>/dev/null || true' EXIT
 
 for driver in dummy disk none; do
   echo "== SDL_AUDIODRIVER=${driver/none/(unset), no sound device}"
-  settings=(env -u SDL_AUDIODRIVER DISPLAY=":$number" SDL_DISKAUDIOFILE=/dev/null)
+  settings=(env -u SDL_AUDIODRIVER DISPLAY="$display" SDL_DISKAUDIOFILE=/dev/null)
   [[ $driver != none ]] && settings+=(SDL_AUDIODRIVER="$driver")
   "${settings[@]}" "$probe" "$binary" "$runs" --data-dir "$data_dir" "$@"
 done

@@ -15,14 +15,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 data_dir=${ZIRKOPAN_DATA:-$here/data}
 ticks_per_s=$(getconf CLK_TCK)
 
-# Xvfb picks a free display number and writes it to fd 3 once it accepts clients.
-exec 3< <(Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>&1 >/dev/null 2>&1 & echo "pid $!")
-xvfb="" number=""
-for _ in 1 2; do
-  read -r -t 10 line <&3 || { echo "Xvfb did not start" >&2; exit 1; }
-  case $line in pid\ *) xvfb=${line#pid } ;; *) number=$line ;; esac
-done
-display=":$number"
+source "$here/bench/start_xvfb.sh"
 game=""
 cleanup() {
   [[ -n $game ]] && kill "$game" 2>/dev/null || true
