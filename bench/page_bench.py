@@ -146,8 +146,10 @@ def cpu_by_kind(driver, seconds):
 
 
 def idle_cpu(url):
-    """The browser's processes while the title waits for its key (its text blinks), and the same
-    browser on an empty page after: the difference is the page's."""
+    """The browser's processes while the title waits for its key (its text blinks): first in the
+    seconds after its tone, when the sound device has come to rest but the browser still shows
+    the tab's sound, then once everything has settled; and the same browser on an empty page
+    after: the difference is the page's."""
     driver = page_driver.start_browser()
     try:
         page = page_driver.Page(driver, url)
@@ -156,11 +158,13 @@ def idle_cpu(url):
         page.type("<SPACE>")
         wait_for_mark(page, "zirkopan-first-frame")
         time.sleep(3)  # the title's tone, then the wait for a key
-        title = cpu_by_kind(driver, IDLE_S)
+        after_tone = cpu_by_kind(driver, IDLE_S)
+        time.sleep(max(0.0, 10 - IDLE_S))  # the browser's sound indicator goes out
+        settled = cpu_by_kind(driver, IDLE_S)
         driver.get("about:blank")
         time.sleep(3)
         blank = cpu_by_kind(driver, IDLE_S)
-        return title, blank
+        return after_tone, settled, blank
     finally:
         driver.quit()
 
@@ -196,7 +200,7 @@ def main():
     with page_driver.serve(PAGE_DIR) as url:
         painted, ready, title, files = loads(url)
         plain, packed, listed = file_bytes(url, files)
-        title_cpu, blank_cpu = idle_cpu(url)
+        tone_cpu, title_cpu, blank_cpu = idle_cpu(url)
         leads, (base, output, woken) = speaker_latency(url)
     print("loads: %d fresh headless browsers, loopback server" % LOADS)
     print("start card painted (first contentful paint): median %.0f ms, max %.0f ms" %
@@ -207,11 +211,13 @@ def main():
           (statistics.median(title), max(title)))
     print("first visit's files: %s" % ", ".join(listed))
     print("bytes: %d plain, %d gzip -9" % (plain, packed))
-    print("idle on the title, %% of a core over %.0f s, and the same browser on about:blank:" %
-          IDLE_S)
-    for kind in sorted(set(title_cpu) | set(blank_cpu)):
-        print("  %-40s %6.2f %6.2f" % (kind, title_cpu.get(kind, 0), blank_cpu.get(kind, 0)))
-    print("  %-40s %6.2f %6.2f" % ("all", sum(title_cpu.values()), sum(blank_cpu.values())))
+    print("idle on the title, %% of a core over %.0f s: 3 s after its first frame, then settled "
+          "(%.0f s after), and the same browser on about:blank:" % (IDLE_S, 3 + max(IDLE_S, 10)))
+    for kind in sorted(set(tone_cpu) | set(title_cpu) | set(blank_cpu)):
+        print("  %-40s %6.2f %6.2f %6.2f" % (kind, tone_cpu.get(kind, 0), title_cpu.get(kind, 0),
+                                            blank_cpu.get(kind, 0)))
+    print("  %-40s %6.2f %6.2f %6.2f" % ("all", sum(tone_cpu.values()), sum(title_cpu.values()),
+                                        sum(blank_cpu.values())))
     print("speaker call to its scheduled time: median %.1f ms, max %.1f ms (%d calls); "
           "audio path: base %.1f ms + output %.1f ms; waking the device from rest: %.1f ms" %
           (statistics.median(leads), max(leads), len(leads), base * 1000, output * 1000, woken))

@@ -71,8 +71,9 @@ var Zirkopan = (function () {
   frame.width = 0;  // nothing shown yet
   frame.height = 0;
   var frameContext = frame.getContext('2d', {willReadFrequently: testing});
-  var display, displayContext, drawPending = false;
-  var dirty = null;  // the frame's area changed since the last draw
+  // The canvas's pixels, drawn already scaled by the game's host. Handed to an OffscreenCanvas
+  // where the browser can: its frames go to the screen without a redraw of the page.
+  var display, surface, displayContext;
 
   // What the machine is doing: 'card' (start card), 'running', 'ended' (last screen).
   var state = 'card';
@@ -90,72 +91,47 @@ var Zirkopan = (function () {
 
   // ---- the screen ----
 
+  // The canvas is the largest 4:3 rectangle of whole device pixels that fits, centred between
+  // black bars. The host scales the frame into it as the window does: along each axis by the
+  // largest whole number that fits with no smoothing, then the rest of the way smoothly.
   function layout() {
     var box = $('screen').getBoundingClientRect();
-    // 4:3 whatever the mode's pixel count, as large as fits, centred between black bars.
-    var width = box.width, height = Math.round(width * 3 / 4);
-    if (height > box.height) {
-      height = box.height;
-      width = Math.round(height * 4 / 3);
-    }
-    display.style.width = width + 'px';
-    display.style.height = height + 'px';
-    display.style.left = Math.floor((box.width - width) / 2) + 'px';
-    display.style.top = Math.floor((box.height - height) / 2) + 'px';
-    // Sharp pixels at any size, as in the window: along each axis the frame is first enlarged by
-    // the largest whole number that fits, with no smoothing, and only the rest of the way
-    // smoothly (a text screen's 640x200 at 1024x768 is 1 by 3 times, then 1.6 by 1.28).
     var scale = window.devicePixelRatio || 1;
-    var frameWidth = frame.width || 320, frameHeight = frame.height || 200;
-    var backingWidth = frameWidth * Math.max(1, Math.floor(width * scale / frameWidth));
-    var backingHeight = frameHeight * Math.max(1, Math.floor(height * scale / frameHeight));
-    if (display.width !== backingWidth || display.height !== backingHeight) {
-      display.width = backingWidth;
-      display.height = backingHeight;
-    }
-    dirty = null;
-    drawDisplay();
+    var unit = Math.max(1, Math.floor(Math.min(box.width * scale / 4, box.height * scale / 3)));
+    var width = unit * 4, height = unit * 3;
+    display.style.width = width / scale + 'px';
+    display.style.height = height / scale + 'px';
+    display.style.left = Math.floor((box.width - width / scale) / 2) + 'px';
+    display.style.top = Math.floor((box.height - height / scale) / 2) + 'px';
+    if (surface.width === width && surface.height === height) return;
+    surface.width = width;  // which blanks it
+    surface.height = height;
+    if (Module.calledRun) Module.ccall('zk_display_resized', null, [], []);
   }
 
-  // Draws what changed since the last draw (all of it after a layout), by whole pixels.
-  function drawDisplay() {
-    drawPending = false;
-    if (!frame.width) return;
-    var area = dirty || {x: 0, y: 0, right: frame.width, bottom: frame.height};
-    dirty = null;
-    var across = display.width / frame.width, down = display.height / frame.height;
-    displayContext.imageSmoothingEnabled = false;
-    displayContext.drawImage(frame, area.x, area.y, area.right - area.x, area.bottom - area.y,
-      area.x * across, area.y * down, (area.right - area.x) * across,
-      (area.bottom - area.y) * down);
+  function displaySize() {
+    return [surface.width, surface.height];
+  }
+
+  // An area of the canvas from the host, already scaled.
+  function show(heap, rgba, x, y, width, height) {
+    var pixels = new Uint8ClampedArray(heap.buffer, rgba, width * height * 4);
+    displayContext.putImageData(new ImageData(pixels, width, height), x, y);
     if (state === 'running' && !runDrawn) {
       runDrawn = true;
       performance.mark('zirkopan-first-frame');  // for the page's benchmarks and devtools
     }
   }
 
+  // An area of the frame, kept at the frame's own size.
   function present(heap, rgba, width, height, x, y, areaWidth, areaHeight) {
     if (frame.width !== width || frame.height !== height) {
       frame.width = width;
       frame.height = height;
-      layout();
     }
     var pixels = new Uint8ClampedArray(heap.buffer, rgba, width * height * 4);
     frameContext.putImageData(new ImageData(pixels, width, height), 0, 0, x, y, areaWidth,
       areaHeight);
-    if (dirty) {
-      dirty.x = Math.min(dirty.x, x);
-      dirty.y = Math.min(dirty.y, y);
-      dirty.right = Math.max(dirty.right, x + areaWidth);
-      dirty.bottom = Math.max(dirty.bottom, y + areaHeight);
-    } else {
-      dirty = {x: x, y: y, right: x + areaWidth, bottom: y + areaHeight};
-    }
-    // Many areas may change before the browser shows anything: one draw for all of them.
-    if (!drawPending) {
-      drawPending = true;
-      requestAnimationFrame(drawDisplay);
-    }
   }
 
   function saveScreenshot() {
@@ -677,6 +653,70 @@ var Zirkopan = (function () {
     frameSize: function () {
       return [frame.width, frame.height];
     },
+    canvasSize: function () {
+      return displaySize();
+    },
+    // A picture of the tab (a data URL of a PNG) against the frame: at the middle of every third
+    // frame pixel whose neighbours share its colour the picture has that colour, and the bars
+    // beside the canvas are black.
+    shownOnScreen: function (pngUrl) {
+      return new Promise(function (resolve, reject) {
+        var image = new Image();
+        image.onload = function () {
+          var shot = document.createElement('canvas');
+          shot.width = image.width;
+          shot.height = image.height;
+          var context = shot.getContext('2d', {willReadFrequently: true});
+          context.drawImage(image, 0, 0);
+          var picture = context.getImageData(0, 0, image.width, image.height).data;
+          var scale = window.devicePixelRatio || 1;
+          var box = display.getBoundingClientRect(), screen = $('screen').getBoundingClientRect();
+          var width = frame.width, height = frame.height;
+          var pixels = frameContext.getImageData(0, 0, width, height).data;
+          var rgb = function (data, rowLength, x, y) {
+            var i = (y * rowLength + x) * 4;
+            return (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
+          };
+          var result = {checked: 0, differing: 0, barsChecked: 0, barsLit: 0};
+          for (var y = 1; y < height - 1; y += 3) {
+            for (var x = 1; x < width - 1; x += 3) {
+              var colour = rgb(pixels, width, x, y), same = true;
+              for (var dy = -1; dy <= 1; ++dy) {
+                for (var dx = -1; dx <= 1; ++dx) {
+                  same = same && rgb(pixels, width, x + dx, y + dy) === colour;
+                }
+              }
+              if (!same) continue;
+              var shownX = Math.floor(box.left * scale + (x + 0.5) * box.width * scale / width);
+              var shownY = Math.floor(box.top * scale + (y + 0.5) * box.height * scale / height);
+              ++result.checked;
+              if (rgb(picture, image.width, shownX, shownY) !== colour) ++result.differing;
+            }
+          }
+          // Halfway across each bar, down its whole length.
+          var bars = [];
+          if (box.left - screen.left >= 2) bars.push([(screen.left + box.left) / 2, null]);
+          if (screen.right - box.right >= 2) bars.push([(box.right + screen.right) / 2, null]);
+          if (box.top - screen.top >= 2) bars.push([null, (screen.top + box.top) / 2]);
+          if (screen.bottom - box.bottom >= 2) bars.push([null, (box.bottom + screen.bottom) / 2]);
+          bars.forEach(function (bar) {
+            for (var t = 0; t < 1; t += 0.01) {
+              var barX = bar[0] !== null ? bar[0] : screen.left + t * screen.width;
+              var barY = bar[1] !== null ? bar[1] : screen.top + t * screen.height;
+              ++result.barsChecked;
+              if (rgb(picture, image.width, Math.floor(barX * scale), Math.floor(barY * scale))) {
+                ++result.barsLit;
+              }
+            }
+          });
+          resolve(result);
+        };
+        image.onerror = function () {
+          reject(new Error('the picture does not load'));
+        };
+        image.src = pngUrl;
+      });
+    },
     audioState: function () {
       return audio ? {state: audio.context.state, level: audio.gain.gain.value} : null;
     },
@@ -686,7 +726,8 @@ var Zirkopan = (function () {
 
   function start() {
     display = $('display');
-    displayContext = display.getContext('2d');
+    surface = display.transferControlToOffscreen ? display.transferControlToOffscreen() : display;
+    displayContext = surface.getContext('2d');
     document.documentElement.lang = lang;
     $('start').textContent = say('start', {});
     ['fullscreen', 'screenshot', 'keyboard-toggle', 'own-label', 'shipped'].forEach(function (id) {
@@ -752,6 +793,8 @@ var Zirkopan = (function () {
     sleep: sleep,
     hidden: hidden,
     present: present,
+    show: show,
+    displaySize: displaySize,
     speaker: speaker,
     hold: hold,
     waitForRun: waitForRun,

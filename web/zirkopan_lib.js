@@ -16,6 +16,15 @@ mergeInto(LibraryManager.library, {
   zk_page_present: function (rgba, width, height, x, y, area_width, area_height) {
     Zirkopan.present(HEAPU8, rgba, width, height, x, y, area_width, area_height);
   },
+  zk_page_display_width: function () {
+    return Zirkopan.displaySize()[0];
+  },
+  zk_page_display_height: function () {
+    return Zirkopan.displaySize()[1];
+  },
+  zk_page_show: function (rgba, x, y, width, height) {
+    Zirkopan.show(HEAPU8, rgba, x, y, width, height);
+  },
   zk_page_speaker: function (machine_ms, freq_hz, tone_hz, at_ms) {
     Zirkopan.speaker(machine_ms, freq_hz, tone_hz, at_ms);
   },

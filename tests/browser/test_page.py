@@ -64,9 +64,8 @@ def layout_of(page):
     return page.js("""
         const box = e => { const r = document.querySelector(e).getBoundingClientRect();
                            return [r.left, r.top, r.right, r.bottom]; };
-        const canvas = document.getElementById('display');
         return {canvas: box('#display'), screen: box('#screen'),
-                backing: [canvas.width, canvas.height],
+                backing: zirkopanTest.canvasSize(),
                 keys: Array.from(document.querySelectorAll('#keyboard button'),
                                  b => [b.dataset.key].concat(box('#keyboard button[data-key="' +
                                                                  CSS.escape(b.dataset.key) + '"]'))),
@@ -75,7 +74,33 @@ def layout_of(page):
                          document.documentElement.scrollHeight]};""")
 
 
+def shown_on_screen(page):
+    """What the browser shows (a picture of the tab) against the frame: the pixels checked at
+    the middle of frame pixels whose neighbours share their colour, those that differ, and the
+    bar pixels checked and those that are not black."""
+    picture = "data:image/png;base64," + page.driver.get_screenshot_as_base64()
+    return page.driver.execute_async_script(
+        "zirkopanTest.shownOnScreen(arguments[0]).then(arguments[1]);", picture)
+
+
 class ScreenAtFourToThree(unittest.TestCase):
+    def check_layout(self, page):
+        layout = layout_of(page)
+        left, top, right, bottom = layout["canvas"]
+        s_left, s_top, s_right, s_bottom = layout["screen"]
+        # The largest 4:3 rectangle of whole pixels that fits, centred between black bars.
+        unit = int(min((s_right - s_left) / 4, (s_bottom - s_top) / 3))
+        self.assertEqual(layout["backing"], [4 * unit, 3 * unit], layout)
+        self.assertEqual([right - left, bottom - top], [4 * unit, 3 * unit], layout)
+        # (The screen area may end inside a pixel: the bars may differ by a pixel and a half.)
+        self.assertAlmostEqual(left - s_left, s_right - right, delta=2)
+        self.assertAlmostEqual(top - s_top, s_bottom - bottom, delta=2)
+        # What the browser shows is the frame, scaled into the canvas's own pixels.
+        shown = shown_on_screen(page)
+        self.assertGreater(shown["checked"], 1000, shown)
+        self.assertEqual(shown["differing"], 0, shown)
+        self.assertEqual(shown["barsLit"], 0, shown)
+
     def test_the_canvas_fills_the_page_at_four_to_three_between_black_bars(self):
         sizes = [(1024, 768), (1400, 1000), (1600, 600), (500, 900)]
         with page_driver.serve(page_driver.PAGE_DIR) as url:
@@ -87,24 +112,27 @@ class ScreenAtFourToThree(unittest.TestCase):
                         page.open()
                         page.start()
                         page.run_to(20001)  # the board, in graphics mode
-                        page.wait_until("document.getElementById('display').width > 0")
-                        layout = layout_of(page)
-                        left, top, right, bottom = layout["canvas"]
-                        s_left, s_top, s_right, s_bottom = layout["screen"]
-                        self.assertAlmostEqual((right - left) / (bottom - top), 4 / 3, delta=0.01)
-                        # As large as fits: it touches the screen area on two opposite sides.
-                        self.assertTrue(abs(right - left - (s_right - s_left)) <= 1 or
-                                        abs(bottom - top - (s_bottom - s_top)) <= 1, layout)
-                        self.assertAlmostEqual(left - s_left, s_right - right, delta=1)
-                        self.assertAlmostEqual(top - s_top, s_bottom - bottom, delta=1)
-                        # The frame enlarged along each axis by the largest whole number that
-                        # fits, by nearest pixel; the rest is the browser's smooth scaling.
-                        frame_width, frame_height = page.js("return zirkopanTest.frameSize();")
-                        self.assertEqual(layout["backing"],
-                                         [frame_width * max(1, int((right - left) // frame_width)),
-                                          frame_height * max(1, int((bottom - top) // frame_height))])
+                        self.check_layout(page)
                     finally:
                         driver.quit()
+
+    def test_a_resized_page_shows_the_screen_anew_at_its_new_size(self):
+        with page_driver.serve(page_driver.PAGE_DIR) as url:
+            driver = page_driver.start_browser(1024, 768)
+            try:
+                page = page_driver.Page(driver, url)
+                page.open()
+                page.start()
+                page.run_to(1)  # the title, a text screen
+                for width, height in [(700, 900), (1300, 700)]:
+                    with self.subTest("%dx%d" % (width, height)):
+                        before = page.js("return zirkopanTest.canvasSize();")
+                        driver.set_window_size(width, height)
+                        page.wait_until("zirkopanTest.canvasSize().join() !== '%s'" %
+                                        ",".join(map(str, before)))
+                        self.check_layout(page)
+            finally:
+                driver.quit()
 
 
 class TouchKeyboard(unittest.TestCase):

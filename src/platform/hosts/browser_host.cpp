@@ -1,8 +1,8 @@
 // The browser host. Wall time follows the machine's clock through the wall pacer, so every Delay
 // ends at its own deadline and long sequences keep their length; between deadlines control goes
-// back to the browser. A hidden tab holds the clock; a test driver may run the machine on a
-// virtual clock and hold it at a machine time, so that the page can be compared with the headless
-// host.
+// back to the browser. The screen is scaled here as the window scales it, into the canvas's own
+// pixels. A hidden tab holds the clock; a test driver may run the machine on a virtual clock and
+// hold it at a machine time, so that the page can be compared with the headless host.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "platform/frame.h"
+#include "platform/frame_scaler.h"
 #include "platform/hosts/browser.h"
 #include "platform/hosts/browser_keys.h"
 #include "platform/hosts/browser_page.h"
 #include "platform/machine.h"
+#include "platform/picture_fit.h"
 #include "platform/speaker_wave.h"
 #include "platform/wall_pacer.h"
 
@@ -29,6 +31,9 @@ constexpr double kCursorBlinkHalfPeriodMs = 8000.0 / 70;
 constexpr double kSoundLeadMs = 15;
 constexpr double kNsPerMs = 1e6;
 constexpr int kVirtualClock = 1;
+// The scaled screen goes to the page in bands of this many rows, so that a whole redraw at any
+// size needs little memory.
+constexpr int kBandRows = 32;
 
 // The page's monotonic clock in the pacer's nanoseconds.
 int64_t NowNs() {
@@ -56,8 +61,21 @@ double NextPhase(double now_ms, double half_period_ms) {
   return (std::floor(now_ms / half_period_ms) + 1) * half_period_ms;
 }
 
+class PageHost;
+PageHost* the_page_host = nullptr;  // for the page's call when its canvas changes size
+
 class PageHost : public BrowserHost {
  public:
+  PageHost() { the_page_host = this; }
+  ~PageHost() override { the_page_host = nullptr; }
+  PageHost(const PageHost&) = delete;
+  PageHost& operator=(const PageHost&) = delete;
+
+  // The canvas has a new size (and is blank): the screen is drawn on it anew.
+  void Redisplay() {
+    if (!frame_.pixels.empty()) ShowOnDisplay({}, true);
+  }
+
   void AdvanceTo(Machine& machine, uint64_t deadline_ms) override {
     StartClock(machine);
     for (;;) {
@@ -179,27 +197,72 @@ class PageHost : public BrowserHost {
     bool cursor_lit = all_lit || PhaseLit(now_ms, kCursorBlinkHalfPeriodMs);
     std::vector<PixelRect> changed = UpdateFrame(machine, blink_lit, cursor_lit, frame_, cache_);
     if (changed.empty()) return;
+    KeepFrame(changed);
+    ShowOnDisplay(changed, false);
+  }
+
+  // The page keeps the frame itself at its own size, for pictures of the screen and the tests.
+  void KeepFrame(const std::vector<PixelRect>& changed) {
     rgba_.resize(frame_.pixels.size() * 4);
     for (const PixelRect& rect : changed) {
       for (int y = rect.y_px; y < rect.y_px + rect.height_px; ++y) {
-        for (int x = rect.x_px; x < rect.x_px + rect.width_px; ++x) {
-          std::size_t i = static_cast<std::size_t>(y) * frame_.width_px + x;
-          uint32_t rgb = frame_.pixels[i];
-          rgba_[i * 4] = static_cast<uint8_t>(rgb >> 16);
-          rgba_[i * 4 + 1] = static_cast<uint8_t>(rgb >> 8);
-          rgba_[i * 4 + 2] = static_cast<uint8_t>(rgb);
-          rgba_[i * 4 + 3] = 255;
-        }
+        std::size_t first = static_cast<std::size_t>(y) * frame_.width_px + rect.x_px;
+        ToRgba(&frame_.pixels[first], rect.width_px, &rgba_[first * 4]);
       }
       zk_page_present(rgba_.data(), frame_.width_px, frame_.height_px, rect.x_px, rect.y_px,
                       rect.width_px, rect.height_px);
     }
   }
 
+  // Scales the changed areas (all of the picture after a change of size or mode) into the
+  // canvas's pixels: a blink redraws only the cells' rows and columns, so the browser composites
+  // little and scales nothing itself.
+  void ShowOnDisplay(const std::vector<PixelRect>& changed, bool all) {
+    int width_px = zk_page_display_width();
+    int height_px = zk_page_display_height();
+    Viewport view =
+        FitPicture(width_px, height_px, frame_.width_px, frame_.height_px, Scaler::kSharp);
+    bool refitted = scaler_.Fit(view, frame_.width_px, frame_.height_px, Scaler::kSharp);
+    if (refitted || all) {
+      ShowArea(view);
+      return;
+    }
+    for (const PixelRect& rect : changed) ShowArea(scaler_.AreaOf(rect));
+  }
+
+  void ShowArea(const Viewport& area) {
+    if (area.width_px <= 0 || area.height_px <= 0) return;
+    auto row_bytes = static_cast<std::size_t>(area.width_px) * 4;
+    band_.resize(row_bytes * kBandRows);
+    int band_top_px = area.y_px;
+    int rows = 0;
+    auto send = [&] {
+      zk_page_show(band_.data(), area.x_px, band_top_px, area.width_px, rows);
+      band_top_px += rows;
+      rows = 0;
+    };
+    scaler_.Scale(frame_, area, [&](int /*y_px*/, const uint32_t* row) {
+      ToRgba(row, area.width_px, &band_[static_cast<std::size_t>(rows) * row_bytes]);
+      if (++rows == kBandRows) send();
+    });
+    if (rows > 0) send();
+  }
+
+  static void ToRgba(const uint32_t* pixels, int count, uint8_t* rgba) {
+    for (int i = 0; i < count; ++i, rgba += 4) {
+      rgba[0] = static_cast<uint8_t>(pixels[i] >> 16);
+      rgba[1] = static_cast<uint8_t>(pixels[i] >> 8);
+      rgba[2] = static_cast<uint8_t>(pixels[i]);
+      rgba[3] = 255;
+    }
+  }
+
   WallPacer pacer_;
   Frame frame_;
   FrameCache cache_;
-  std::vector<uint8_t> rgba_;
+  FrameScaler scaler_;
+  std::vector<uint8_t> rgba_;  // the frame, for the page's copy
+  std::vector<uint8_t> band_;  // rows of the scaled screen on their way to the canvas
 };
 
 }  // namespace
@@ -214,6 +277,11 @@ PageRun WaitForRunStart() {
 }
 
 }  // namespace pc
+
+// The page's canvas has changed size (the page was resized or zoomed, or went fullscreen).
+extern "C" EMSCRIPTEN_KEEPALIVE void zk_display_resized() {
+  if (pc::the_page_host != nullptr) pc::the_page_host->Redisplay();
+}
 
 // A key press of the page, while a run is on: into the keyboard buffer (which drops it when full,
 // as on the PC). Returns whether the PC has the key, so that the page keeps it from the browser.

@@ -14,9 +14,15 @@ void zk_page_wait(double timeout_ms);
 // Whether the tab is hidden (the game pauses).
 int zk_page_hidden();
 
-// Shows an area of the frame: rgba holds width x height pixels, 4 bytes each.
+// Keeps an area of the frame, the screen at its own size (for pictures of it): rgba holds
+// width x height pixels, 4 bytes each.
 void zk_page_present(const uint8_t* rgba, int width_px, int height_px, int x_px, int y_px,
                      int area_width_px, int area_height_px);
+// The canvas's size in its own pixels, and an area of it to show: rgba holds width x height
+// pixels, 4 bytes each, already scaled.
+int zk_page_display_width();
+int zk_page_display_height();
+void zk_page_show(const uint8_t* rgba, int x_px, int y_px, int width_px, int height_px);
 // The speaker changed: freq_hz as the game asked for it (0: silent), tone_hz as the PC's timer
 // gives it; at_ms on the page's clock is when it should sound, machine_ms the machine's time.
 void zk_page_speaker(double machine_ms, int freq_hz, double tone_hz, double at_ms);
