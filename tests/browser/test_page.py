@@ -102,12 +102,18 @@ class ScreenAtFourToThree(unittest.TestCase):
         self.assertEqual(shown["barsLit"], 0, shown)
 
     def test_the_canvas_fills_the_page_at_four_to_three_between_black_bars(self):
-        sizes = [(1024, 768), (1400, 1000), (1600, 600), (500, 900)]
+        # The last: a browser that cannot hand a canvas to an OffscreenCanvas draws on it itself.
+        sizes = [(1024, 768, True), (1400, 1000, True), (1600, 600, True), (500, 900, True),
+                 (1024, 768, False)]
         with page_driver.serve(page_driver.PAGE_DIR) as url:
-            for width, height in sizes:
-                with self.subTest("%dx%d" % (width, height)):
+            for width, height, offscreen in sizes:
+                with self.subTest("%dx%d%s" % (width, height, "" if offscreen else " plain")):
                     driver = page_driver.start_browser(width, height)
                     try:
+                        if not offscreen:
+                            driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
+                                "source": "delete HTMLCanvasElement.prototype"
+                                          ".transferControlToOffscreen;"})
                         page = page_driver.Page(driver, url)
                         page.open()
                         page.start()
