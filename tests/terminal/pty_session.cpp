@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "support/test_support.h"
@@ -194,11 +195,22 @@ void PtySession::Type(std::string_view bytes) {
   }
 }
 
+// Typed bytes reach the terminal's input queue through a kernel worker, in pieces as the program
+// makes room. FIONREAD counts only the queue, so it reads 0 while the rest of a flood still waits
+// for the worker (for long on a loaded machine); poll on the terminal waits for the worker first.
+// Nothing there at every look for 10 ms: the program has read the last piece too, and the worker
+// it woke by reading had nothing more to bring.
 bool PtySession::ReadUntilTypedIsTaken(std::chrono::milliseconds timeout) {
+  std::optional<Clock::time_point> empty_since;
   return ReadUntil(
       [&](const std::string&) {
-        int pending = 0;
-        return ioctl(slave_, FIONREAD, &pending) == 0 && pending == 0;
+        pollfd input{slave_, POLLIN, 0};
+        if (poll(&input, 1, 0) != 0) {
+          empty_since.reset();
+          return false;
+        }
+        if (!empty_since) empty_since = Clock::now();
+        return Clock::now() - *empty_since >= std::chrono::milliseconds{10};
       },
       timeout);
 }
