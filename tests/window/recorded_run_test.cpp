@@ -1,7 +1,7 @@
 // A run played in the real window with --record, then played again from its record: headless on
 // the virtual clock and in the window with --replay, each ends on the very screen the player saw.
+#include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
@@ -15,7 +15,6 @@ namespace {
 
 using namespace window_test;
 using namespace std::chrono_literals;
-namespace fs = std::filesystem;
 
 class RecordedRun : public ::testing::Test {
  protected:
@@ -44,9 +43,16 @@ class RecordedRun : public ::testing::Test {
       std::this_thread::sleep_for(100ms);
     }
     if (!Xdotool("key ctrl+F5")) return std::nullopt;
+    // Read once the host has told of it: the file is whole then.
     const std::string path = folder_.path() + "/" + screenshot;
-    for (int i = 0; i < 100 && !fs::exists(path); ++i) std::this_thread::sleep_for(20ms);
-    std::this_thread::sleep_for(50ms);  // let the writer finish the file
+    auto told = [&] {
+      std::vector<std::string> saved = SavedScreenshots(Stderr());
+      return std::find(saved.begin(), saved.end(), path) != saved.end();
+    };
+    give_up = std::chrono::steady_clock::now() + 10s;
+    while (!told() && std::chrono::steady_clock::now() < give_up) {
+      std::this_thread::sleep_for(20ms);
+    }
     std::optional<Png> png = ReadPng(path);
     Xdotool("key space");
     std::optional<int> exit_code = WaitExit(game_, 5s);

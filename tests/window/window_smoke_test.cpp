@@ -50,24 +50,24 @@ class WindowTest : public ::testing::Test {
 
   bool WaitForWindow() const { return Xdotool("search --sync --onlyvisible --name Zirkopan"); }
 
-  // Presses Ctrl+F5 and reads the screenshot the host saves for it.
+  // Presses Ctrl+F5 and reads the screenshot the host saves for it, once the host has told of it
+  // (a loaded machine may take long). The newest told counts: a key held long enough to repeat
+  // saves more than one.
   std::optional<Png> Screenshot() {
-    std::string path = folder_.path() + "/zirkopan-" + Numbered(++screenshots_) + ".png";
+    const std::size_t told_before = SavedScreenshots(StderrPath()).size();
     if (!Xdotool("key ctrl+F5")) return std::nullopt;
-    for (int i = 0; i < 100 && !fs::exists(path); ++i) std::this_thread::sleep_for(20ms);
-    std::this_thread::sleep_for(50ms);  // let the writer finish the file
-    return ReadPng(path);
-  }
-
-  static std::string Numbered(int n) {
-    std::string digits = std::to_string(n);
-    return std::string(3 - digits.size(), '0') + digits;
+    auto give_up = std::chrono::steady_clock::now() + 10s;
+    std::vector<std::string> told;
+    while ((told = SavedScreenshots(StderrPath())).size() <= told_before) {
+      if (std::chrono::steady_clock::now() > give_up) return std::nullopt;
+      std::this_thread::sleep_for(20ms);
+    }
+    return ReadPng((fs::path(folder_.path()) / told.back()).string());
   }
 
   std::string display_;
   test::TempDir folder_;
   pid_t game_ = 0;
-  int screenshots_ = 0;
 };
 
 // The empty board without colour: the outer frame down both sides from y 29, around the blue

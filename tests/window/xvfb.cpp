@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <thread>
 
 namespace window_test {
@@ -107,6 +108,17 @@ const std::string& XvfbDisplay() {
 bool InCi() {
   const char* ci = std::getenv("CI");
   return ci != nullptr && std::string(ci) == "true";
+}
+
+std::vector<std::string> SavedScreenshots(const std::string& stderr_path) {
+  std::ifstream in(stderr_path);
+  std::vector<std::string> paths;
+  const std::string told = "zirkopan: saved ";
+  // The last line counts only once it has ended: the message may be half written.
+  for (std::string line; std::getline(in, line);) {
+    if (!in.eof() && line.rfind(told, 0) == 0) paths.push_back(line.substr(told.size()));
+  }
+  return paths;
 }
 
 bool Xdotool(const std::string& arguments) {

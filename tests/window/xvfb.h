@@ -57,6 +57,10 @@ std::string WindowTitleOn(const std::string& display_name);
 // The Zirkopan window's _NET_WM_ICON: width, height, then the ARGB pixels; empty when none.
 std::vector<unsigned long> WindowIconOn(const std::string& display_name);
 
+// The screenshots the program told of on its standard error ("zirkopan: saved PATH"), oldest
+// first. It tells once the file is whole, so one named here can be read at once.
+std::vector<std::string> SavedScreenshots(const std::string& stderr_path);
+
 // Runs xdotool with arguments against the display; true when it succeeded.
 bool Xdotool(const std::string& arguments);
 bool XdotoolOn(const std::string& display, const std::string& arguments);
