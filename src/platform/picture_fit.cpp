@@ -105,9 +105,8 @@ std::vector<Tap> SampleTaps(int view_length_px, int frame_length_px, Scaler scal
     return taps;
   }
   // The frame repeated by factor is stretched_length_px pixels long; output pixel d's centre lies
-  // at
-  // ((2d + 1) * stretched_length_px - view_length_px) / (2 * view_length_px) on it, pixel centres
-  // at whole numbers.
+  // at ((2d + 1) * stretched_length_px - view_length_px) / (2 * view_length_px) on it, pixel
+  // centres at whole numbers.
   int64_t factor = std::max(1, view_length_px / frame_length_px);
   int64_t stretched_length_px = factor * frame_length_px;
   int64_t denominator = 2 * int64_t{view_length_px};

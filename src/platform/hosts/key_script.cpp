@@ -84,6 +84,16 @@ std::optional<uint32_t> Digits(std::string_view text) {
   return value;
 }
 
+// The first line of text, without its line end (a script saved on DOS keeps its CR), taken off
+// the front of text.
+std::string_view TakeLine(std::string_view& text) {
+  const std::size_t end = text.find('\n');
+  std::string_view line = text.substr(0, end);
+  text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
 constexpr std::string_view kClockStartPrefix = "# --clock-start ";
 
 }  // namespace
@@ -95,11 +105,8 @@ std::optional<std::vector<ScriptEvent>> ParseKeyScript(std::string_view text, st
   uint64_t previous_ms = 0;
   int line_number = 0;
   while (!text.empty()) {
-    std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    std::string_view line = TakeLine(text);
     ++line_number;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     std::size_t first = line.find_first_not_of(" \t");
     if (first == std::string_view::npos || line[first] == '#') continue;
     line.remove_prefix(first);
@@ -155,10 +162,7 @@ std::string ClockStartComment(uint32_t clock_start_s) {
 
 std::optional<uint32_t> ClockStartOf(std::string_view text) {
   while (!text.empty()) {
-    std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::string_view line = TakeLine(text);
     if (line.substr(0, kClockStartPrefix.size()) == kClockStartPrefix) {
       return ParseTimeOfDay(line.substr(kClockStartPrefix.size()));
     }
