@@ -12,8 +12,7 @@ folders=(src tests bench fuzz tools)
 
 writes=$(grep -rnE '(\bnow_ms\s*([-+*/]?=[^=]|\+\+|--))|((\+\+|--)\s*[A-Za-z_.>()-]*\bnow_ms\b)' \
   --include='*.cpp' --include='*.h' "${folders[@]}" |
-  grep -vE '^src/platform/crt\.cpp:' | grep -vE '^[^:]+:[0-9]+:\s*(//|double|uint64_t|int64_t|const)' |
-  grep -vE '^src/platform/machine\.h:[0-9]+:\s*uint64_t now_ms = 0;')
+  grep -vE '^src/platform/crt\.cpp:' | grep -vE '^[^:]+:[0-9]+:\s*(//|double|uint64_t|int64_t|const)')
 if [[ -n "$writes" ]]; then
   echo "$writes"
   echo "the machine's clock is written outside crt.cpp: hosts wait, Delay and ReadKey move it" >&2
