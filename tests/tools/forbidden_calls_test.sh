@@ -34,7 +34,7 @@ status=0
 for row in "${planted[@]}"; do
   file=${row%%|*}
   code=${row#*|}
-  printf '\n%s\n' "$code" >>"$scratch/src/$file"
+  scratch_plant "$scratch" "$file" "$code"
   if output=$(scratch_compile "$scratch" "$file"); then
     echo "FAIL: $file compiled with the planted call: $code" >&2
     status=1
@@ -49,8 +49,8 @@ for row in "${planted[@]}"; do
 done
 
 # The way the game does reach the world compiles under the same flags.
-printf '\n%s\n' 'void PlantedCall() { Randomize(); Delay(Random(10)); Write("ok"); }' \
-  >>"$scratch/src/src/game/tone.cpp"
+scratch_plant "$scratch" src/game/tone.cpp \
+  'void PlantedCall() { Randomize(); Delay(Random(10)); Write("ok"); }'
 if ! output=$(scratch_compile "$scratch" src/game/tone.cpp); then
   echo "FAIL: the platform's routines do not compile in game code:" >&2
   echo "$output" >&2

@@ -48,7 +48,7 @@ for row in "${planted[@]}"; do
     echo "no SDL headers here: the row planting $include is left out"
     continue
   fi
-  printf '\n%s\n' "$include" >>"$scratch/src/$file"
+  scratch_plant "$scratch" "$file" "$include"
   compile "$compiled"
   if output=$(check); then
     echo "FAIL: the check passes with $include planted in $file" >&2

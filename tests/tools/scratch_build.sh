@@ -3,6 +3,7 @@
 # scratch_build DIR: copies the tree into DIR/src and configures DIR/build (Makefiles, -Werror).
 # scratch_compile DIR FILE: compiles FILE (a path in the tree) into its object; its output on
 # standard output, its exit code as the function's.
+# scratch_plant DIR FILE TEXT: adds the lines TEXT at the end of FILE's copy.
 # scratch_restore DIR FILE: puts FILE back as it is in the tree.
 
 scratch_build() {
@@ -17,6 +18,10 @@ scratch_build() {
 scratch_compile() {
   local dir=$1 file=$2
   make -C "$dir/build/$(dirname "$file")" "$(basename "$file").o" 2>&1
+}
+
+scratch_plant() {
+  printf '\n%s\n' "$3" >>"$1/src/$2"
 }
 
 scratch_restore() {
