@@ -1,4 +1,4 @@
-// Parser of the headless host's key scripts.
+// Reads key scripts, names keys as a script writes them, and hands a script's keys to the machine.
 #include "platform/hosts/key_script.h"
 
 #include <algorithm>

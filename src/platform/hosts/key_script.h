@@ -1,5 +1,6 @@
-// Key scripts for the headless host: one event a line, "+MS KEYS" (MS after the previous line)
-// or "@MS KEYS" (at virtual time MS); KEYS are printable characters and names in angle brackets.
+// Key scripts, played by the headless and terminal hosts, replayed and recorded by the window:
+// one event a line, "+MS KEYS" (MS after the previous line) or "@MS KEYS" (at virtual time MS);
+// KEYS are printable characters and names in angle brackets.
 #pragma once
 
 #include <cstdint>
