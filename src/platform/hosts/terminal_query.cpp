@@ -1,5 +1,5 @@
 // Parsing the terminal's answers. A reply is an escape sequence of a known shape; anything else
-// in between is what the player typed, kept for the game.
+// in between was typed before the game runs, and is dropped with the rest of such keys.
 #include "platform/hosts/terminal_query.h"
 
 #include <charconv>
@@ -50,8 +50,6 @@ void ReadCsi(std::string_view sequence, TerminalReplies& replies) {
       replies.cell_height_px = numbers[1];
       replies.cell_width_px = numbers[2];
     }
-  } else {
-    replies.keys.append(sequence);
   }
 }
 
@@ -75,7 +73,6 @@ TerminalReplies ParseReplies(std::string_view bytes) {
       ReadCsi(bytes.substr(0, length), replies);
       bytes.remove_prefix(length);
     } else {
-      replies.keys += bytes[0];
       bytes.remove_prefix(1);
     }
   }

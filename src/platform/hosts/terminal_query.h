@@ -3,7 +3,6 @@
 // device attributes, so their answer closes the exchange.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 namespace pc {
@@ -17,7 +16,6 @@ struct TerminalReplies {
   bool sixel = false;
   int cell_width_px = 0;  // 0: not reported
   int cell_height_px = 0;
-  std::string keys;  // bytes that are no reply: typed meanwhile
 };
 
 // Reads the replies in bytes (all that came so far).
