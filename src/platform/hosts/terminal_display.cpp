@@ -12,10 +12,6 @@ constexpr char kHideCursor[] = "\x1b[?25l";
 constexpr char kDeleteImages[] = "\x1b_Ga=d\x1b\\";
 constexpr int kKittyImageId = 1;
 
-std::string MoveTo(int row, int column) {
-  return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
-}
-
 }  // namespace
 
 void TerminalDisplay::Resize(const TerminalSize& size) {
@@ -45,13 +41,13 @@ std::string TerminalDisplay::TooSmallNote() const {
     if (end == std::string::npos) end = note.size();
     std::string word = note.substr(start, std::min(end - start, width));
     if (!line.empty() && line.size() + 1 + word.size() > width) {
-      out += MoveTo(row++, 0) + line;
+      out += CursorTo(row++, 0) + line;
       line.clear();
     }
     line += (line.empty() ? "" : " ") + word;
     start = end + 1;
   }
-  if (!line.empty() && row < size_.rows) out += MoveTo(row, 0) + line;
+  if (!line.empty() && row < size_.rows) out += CursorTo(row, 0) + line;
   return out;
 }
 
@@ -87,7 +83,7 @@ std::string TerminalDisplay::UpdateGraphics(const Machine& machine) {
   }
   Frame image = ScaleFrame(frame, view);
   std::string out =
-      kHideCursor + MoveTo(view.y_px / size_.cell_height_px, view.x_px / size_.cell_width_px);
+      kHideCursor + CursorTo(view.y_px / size_.cell_height_px, view.x_px / size_.cell_width_px);
   out +=
       protocol_ == ImageProtocol::kSixel ? EncodeSixel(image) : EncodeKitty(image, kKittyImageId);
   return out;

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "platform/frame_scaler.h"
+#include "platform/hosts/terminal_text.h"
 
 namespace pc {
 namespace {
@@ -235,7 +236,7 @@ std::string HalfBlockPainter::Update(const Frame& frame, const TerminalSize& siz
     out += "\x1b[0m\x1b[2J";
     shown_.assign(static_cast<std::size_t>(columns * rows), UINT64_MAX);
   }
-  int left = (size.columns - columns) / 2 + 1;
+  int left = (size.columns - columns) / 2;
   bool placed = false;
   for (int row = 0; row < rows; ++row) {
     placed = false;
@@ -255,7 +256,7 @@ std::string HalfBlockPainter::Update(const Frame& frame, const TerminalSize& siz
         continue;
       }
       if (!placed) {
-        out += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(left + column) + "H";
+        out += CursorTo(row, left + column);
       }
       out += "\x1b[" + TrueColor(38, upper) + ";" + TrueColor(48, lower) + "m\u2580";
       shown_[cell] = look;

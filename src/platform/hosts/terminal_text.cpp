@@ -37,6 +37,10 @@ std::string SgrOfAttribute(uint8_t attribute) {
   return sgr;
 }
 
+std::string CursorTo(int row, int column) {
+  return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+}
+
 bool CursorVisible(uint16_t cursor_type) {
   if (cursor_type & kCursorHiddenBit) return false;
   int start = (cursor_type >> 8) & 0x1F;
@@ -54,7 +58,7 @@ void TextPainter::Forget() {
 
 void TextPainter::MoveTo(int row, int column, std::string& out) {
   if (at_.row == row && at_.column == column) return;
-  out += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+  out += CursorTo(row, column);
   at_ = {row, column};
 }
 

@@ -14,6 +14,9 @@ namespace pc {
 // The SGR parameters of a text attribute: foreground, background and blink.
 std::string SgrOfAttribute(uint8_t attribute);
 
+// The sequence that moves the terminal's cursor to row and column, both from 0.
+std::string CursorTo(int row, int column);
+
 // Whether the BIOS cursor type shows a cursor on the CGA's 8-line cell.
 bool CursorVisible(uint16_t cursor_type);
 
