@@ -59,9 +59,9 @@ TEST(TerminalInTmux, TextScreensMatchTheHeadlessPagesCellByCell) {
     SCOPED_TRACE(step.name);
     if (step.keys != nullptr) tmux.SendKeys(step.keys);
     Screen last;
-    EXPECT_TRUE(tmux.WaitForScreen(HeadlessScreens(play.path(), step.script, step.times), last))
-        << terminal_test::Differences(
-               last, HeadlessScreens(play.path(), step.script, step.times).front());
+    const std::vector<Screen> expected = HeadlessScreens(play.path(), step.script, step.times);
+    EXPECT_TRUE(tmux.WaitForScreen(expected, last))
+        << terminal_test::Differences(last, expected.front());
   }
   // The missing-lexicon screen stays until a key; then the shell's screen and settings return.
   EXPECT_FALSE(Ended(play));
