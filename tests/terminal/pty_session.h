@@ -51,7 +51,6 @@ class PtySession {
   int Wait(std::chrono::milliseconds timeout);
 
   const std::string& output() const { return output_; }
-  pid_t pid() const { return pid_; }
   // The terminal's settings as the program found them and as they are now.
   const termios& settings_before() const { return before_; }
   termios SettingsNow() const;

@@ -52,7 +52,6 @@ class Tmux {
   // Whether the pane shows one of the screens within timeout; last is the last capture.
   bool WaitForScreen(const std::vector<Screen>& screens, Screen& last,
                      std::chrono::milliseconds timeout = std::chrono::milliseconds{10000});
-  const std::string& folder() const { return dir_.path(); }
 
  private:
   std::string Run(const std::string& arguments);
