@@ -96,27 +96,24 @@ std::vector<uint8_t> Base64Decoded(std::string_view text) {
   return out;
 }
 
-int KeyValue(std::string_view keys, std::string_view name) {
-  std::string key = std::string(name) + "=";
+// The value of name in a kitty command's comma-separated keys; nothing when it is not there.
+std::optional<std::string_view> ValueOf(std::string_view keys, std::string_view name) {
   for (std::size_t at = 0; at < keys.size();) {
     std::size_t end = keys.find(',', at);
     if (end == std::string_view::npos) end = keys.size();
     std::string_view part = keys.substr(at, end - at);
-    if (part.substr(0, key.size()) == key)
-      return std::atoi(std::string(part.substr(key.size())).c_str());
+    if (part.size() > name.size() && part.substr(0, name.size()) == name &&
+        part[name.size()] == '=') {
+      return part.substr(name.size() + 1);
+    }
     at = end + 1;
   }
-  return -1;
+  return std::nullopt;
 }
 
-bool HasKey(std::string_view keys, std::string_view pair) {
-  for (std::size_t at = 0; at < keys.size();) {
-    std::size_t end = keys.find(',', at);
-    if (end == std::string_view::npos) end = keys.size();
-    if (keys.substr(at, end - at) == pair) return true;
-    at = end + 1;
-  }
-  return false;
+int NumberOf(std::string_view keys, std::string_view name) {
+  std::optional<std::string_view> value = ValueOf(keys, name);
+  return value ? std::atoi(std::string(*value).c_str()) : -1;
 }
 
 }  // namespace
@@ -282,16 +279,16 @@ std::vector<RgbImage> KittyImages(std::string_view output) {
     std::string_view keys = command.substr(0, semicolon);
     std::string_view data =
         semicolon == std::string_view::npos ? std::string_view{} : command.substr(semicolon + 1);
-    if (HasKey(keys, "a=T")) {
-      image = RgbImage{KeyValue(keys, "s"), KeyValue(keys, "v"), {}};
-      compressed = HasKey(keys, "o=z");
+    if (ValueOf(keys, "a") == "T") {
+      image = RgbImage{NumberOf(keys, "s"), NumberOf(keys, "v"), {}};
+      compressed = ValueOf(keys, "o") == "z";
       payload.clear();
-      if (!HasKey(keys, "f=24")) continue;
-    } else if (image.width <= 0 || HasKey(keys, "a=q") || HasKey(keys, "a=d")) {
+      if (ValueOf(keys, "f") != "24") continue;
+    } else if (image.width <= 0 || ValueOf(keys, "a") == "q" || ValueOf(keys, "a") == "d") {
       continue;
     }
     payload.append(data);
-    if (KeyValue(keys, "m") == 1) continue;
+    if (NumberOf(keys, "m") == 1) continue;
     std::vector<uint8_t> bytes = Base64Decoded(payload);
     std::vector<uint8_t> rgb(static_cast<std::size_t>(image.width * image.height * 3));
     if (compressed) {
