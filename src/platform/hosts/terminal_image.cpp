@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "platform/frame_scaler.h"
 #include "platform/hosts/terminal_text.h"
@@ -178,15 +179,15 @@ std::string EncodeSixel(const Frame& image) {
     }
   }
   for (int top = 0; top < image.height_px; top += kSixelBand) {
-    std::map<uint32_t, bool> in_band;
+    std::set<uint32_t> in_band;
     int bottom = std::min(top + kSixelBand, image.height_px);
     for (int y = top; y < bottom; ++y) {
       for (int x = 0; x < image.width_px; ++x) {
-        in_band[image.pixels[static_cast<std::size_t>(y * image.width_px + x)]] = true;
+        in_band.insert(image.pixels[static_cast<std::size_t>(y * image.width_px + x)]);
       }
     }
     bool first = true;
-    for (const auto& [rgb, used] : in_band) {
+    for (uint32_t rgb : in_band) {
       if (!first) out += '$';
       first = false;
       out += '#';
@@ -237,9 +238,8 @@ std::string HalfBlockPainter::Update(const Frame& frame, const TerminalSize& siz
     shown_.assign(static_cast<std::size_t>(columns * rows), UINT64_MAX);
   }
   int left = (size.columns - columns) / 2;
-  bool placed = false;
   for (int row = 0; row < rows; ++row) {
-    placed = false;
+    bool placed = false;  // the cursor stands right after the last cell written
     for (int column = 0; column < columns; ++column) {
       auto span = [](int i, int n, int length) { return i * length / n; };
       int x0 = span(column, columns, frame.width_px),
