@@ -84,7 +84,8 @@ class Page:
         self.wait_until("typeof Module.ccall === 'function' && window.zirkopanTest !== undefined")
 
     def wait_until(self, condition, timeout_s=30):
-        self.driver.execute_async_script("""
+        """Waits until the page's condition (JavaScript) holds; a failure when it never does."""
+        held = self.driver.execute_async_script("""
             const [condition, timeoutMs, done] = arguments;
             const started = performance.now();
             (function check() {
@@ -93,6 +94,7 @@ class Page:
               if (ok || performance.now() - started > timeoutMs) done(ok);
               else setTimeout(check, 10);
             })();""", condition, timeout_s * 1000)
+        assert held, "the page did not come to %s within %s s" % (condition, timeout_s)
 
     def type(self, keys):
         """Types key script tokens (printable characters, <SPACE>, <ESC>, <ENTER>)."""
