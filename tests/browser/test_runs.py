@@ -6,7 +6,6 @@ lengths."""
 import time
 import unittest
 
-import page_driver
 from page_driver import PageTestCase, play_and_compare
 
 START_COLOUR_SOUND = "@0 <SPACE>1YY<SPACE>\n"
@@ -65,20 +64,31 @@ class RunsMatchTheHeadlessHost(PageTestCase, unittest.TestCase):
 
 
 class TuneInRealTime(PageTestCase, unittest.TestCase):
-    def test_the_solved_tune_keeps_its_notes_lengths(self):
-        script = START_COLOUR_SOUND + "@20001 WHIZ\n"
-        headless = self.headless(script, (), WHIZZ, until_ms=24001)
+    SCRIPT = START_COLOUR_SOUND + "@20001 WHIZ\n"
+
+    def play_to_the_tune(self):
+        """The solved word on the virtual clock, up to its tune: the headless run to compare with
+        and how many speaker calls came before the tune."""
+        headless = self.headless(self.SCRIPT, (), WHIZZ, until_ms=24001)
         self.open_with(WHIZZ)
-        page_driver.play_and_compare(self.page, headless, script, [])
-        logged_before = len(self.page.speaker_log())
+        play_and_compare(self.page, headless, self.SCRIPT, [])
+        return headless, len(self.page.speaker_log())
+
+    def assert_lengths_kept(self, changes, ms_per_unit):
+        """Each change as far from the next as on the machine's clock, within a frame: changes
+        are (machine ms, Hz, time), their times in units of ms_per_unit milliseconds."""
+        for (machine_ms, _, at), (next_machine_ms, _, next_at) in zip(changes, changes[1:]):
+            self.assertAlmostEqual((next_at - at) * ms_per_unit, next_machine_ms - machine_ms,
+                                   delta=FRAME_MS)
+
+    def test_the_solved_tune_keeps_its_notes_lengths(self):
+        headless, logged_before = self.play_to_the_tune()
         self.page.wait_until("zirkopanTest.audioState().state === 'suspended'", 5)
         self.page.real_time_to(24001)
         self.assertEqual(self.page.speaker_log(), headless.speaker_log())
         tune = self.page.speaker_wall_log()[logged_before:]
         self.assertGreater(len(tune), 20)
-        for (machine_ms, _, wall_ms), (next_machine_ms, _, next_wall_ms) in zip(tune, tune[1:]):
-            self.assertAlmostEqual(next_wall_ms - wall_ms, next_machine_ms - machine_ms,
-                                   delta=FRAME_MS)
+        self.assert_lengths_kept(tune, 1)
         # On the sound device's clock every note keeps its length: the tune began with the
         # device at rest after the board's silence, and the notes that woke it are as late as
         # the notes after them.
@@ -87,18 +97,12 @@ class TuneInRealTime(PageTestCase, unittest.TestCase):
         sounded = [entry for entry in self.page.js("return zirkopanTest.speakerSoundLog();")
                    if entry[0] >= tune[0][0]]
         self.assertEqual([entry[:2] for entry in sounded], [entry[:2] for entry in tune])
-        for (machine_ms, _, at_s), (next_machine_ms, _, next_at_s) in zip(sounded, sounded[1:]):
-            self.assertAlmostEqual((next_at_s - at_s) * 1000, next_machine_ms - machine_ms,
-                                   delta=FRAME_MS)
+        self.assert_lengths_kept(sounded, 1000)
         # And no drift: the whole tune as long in wall time as on the machine's clock.
         self.assertAlmostEqual(tune[-1][2] - tune[0][2], tune[-1][0] - tune[0][0], delta=FRAME_MS)
 
     def test_a_hidden_tab_silences_the_tune_and_it_plays_on_at_return(self):
-        script = START_COLOUR_SOUND + "@20001 WHIZ\n"
-        headless = self.headless(script, (), WHIZZ, until_ms=24001)
-        self.open_with(WHIZZ)
-        page_driver.play_and_compare(self.page, headless, script, [])
-        logged_before = len(self.page.speaker_log())
+        headless, logged_before = self.play_to_the_tune()
         self.page.js("window.held = null; zirkopanTest.realTimeTo(24001).then(h => held = h);")
         # Hidden in one of the tune's long notes: the sound device stops, and the machine makes no
         # sound while it waits.
@@ -124,9 +128,7 @@ class TuneInRealTime(PageTestCase, unittest.TestCase):
             hidden_at)
         self.assertGreater(len(after), 2)
         self.assertNotIn(None, [entry[2] for entry in after])
-        for (machine_ms, _, at_s), (next_machine_ms, _, next_at_s) in zip(after, after[1:]):
-            self.assertAlmostEqual((next_at_s - at_s) * 1000, next_machine_ms - machine_ms,
-                                   delta=FRAME_MS)
+        self.assert_lengths_kept(after, 1000)
 
 
 if __name__ == "__main__":
