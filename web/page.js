@@ -86,8 +86,7 @@ var Zirkopan = (function () {
   var hiddenOverride = null;
 
   // The test driver's handle on the clock: virtual time, and a machine time to hold before.
-  var driver = {virtual: testing, stop_ms: testing ? 0 : -1, onHold: null, log: [],
-    held: null};
+  var driver = {virtual: testing, stop_ms: testing ? 0 : -1, onHold: null, log: []};
 
   // ---- the screen ----
 
@@ -554,7 +553,6 @@ var Zirkopan = (function () {
 
   function hold(machineMs, waitingForKey, wakeUp) {
     pendingWake = wakeUp;
-    driver.held = {now_ms: machineMs, waiting: waitingForKey};
     if (driver.onHold) resolveHold({now_ms: machineMs, waiting: waitingForKey});
   }
 
@@ -570,7 +568,6 @@ var Zirkopan = (function () {
       driver.onHold = resolve;
       driver.virtual = virtualClock;
       driver.stop_ms = stopMs;
-      driver.held = null;
       wake();
     });
   }
@@ -649,9 +646,6 @@ var Zirkopan = (function () {
     audioLatency: function () {
       return audio ? [audio.context.baseLatency || 0, audio.context.outputLatency || 0,
         audio.lateMs] : null;
-    },
-    frameSize: function () {
-      return [frame.width, frame.height];
     },
     canvasSize: function () {
       return displaySize();
