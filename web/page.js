@@ -512,10 +512,7 @@ var Zirkopan = (function () {
         throw new Error(say('unreadable', {name: file.name, reason: error.message}));
       });
     })).then(function (pairs) {
-      own = {};
-      pairs.forEach(function (pair) {
-        own[pair[0]] = pair[1];
-      });
+      own = Object.fromEntries(pairs);
       showNote(say('ownLoaded', {names: Object.keys(own).join(', ')}));
     }, function (error) {
       showNote(error.message);
@@ -537,13 +534,7 @@ var Zirkopan = (function () {
       }).then(function (bytes) {
         return [name, new Uint8Array(bytes)];
       });
-    })).then(function (pairs) {
-      var files = {};
-      pairs.forEach(function (pair) {
-        files[pair[0]] = pair[1];
-      });
-      return files;
-    });
+    })).then(Object.fromEntries);
     shipped.catch(function (error) {
       showNote(say('loadFailed', {reason: error.message}));
     });
@@ -569,6 +560,25 @@ var Zirkopan = (function () {
       driver.virtual = virtualClock;
       driver.stop_ms = stopMs;
       wake();
+    });
+  }
+
+  // The pixels of a picture (a data URL of a PNG): {width, height, data} as a canvas reads them.
+  function picturePixels(pngUrl) {
+    return new Promise(function (resolve, reject) {
+      var image = new Image();
+      image.onload = function () {
+        var canvas = document.createElement('canvas');
+        canvas.width = image.width;
+        canvas.height = image.height;
+        var context = canvas.getContext('2d', {willReadFrequently: true});
+        context.drawImage(image, 0, 0);
+        resolve(context.getImageData(0, 0, image.width, image.height));
+      };
+      image.onerror = function () {
+        reject(new Error('the picture does not load'));
+      };
+      image.src = pngUrl;
     });
   }
 
@@ -613,32 +623,20 @@ var Zirkopan = (function () {
     // The frame as the canvas holds it, compared with a picture (a data URL of a PNG): the number
     // of pixels that differ, or -1 when the sizes do.
     compareFrame: function (pngUrl) {
-      return new Promise(function (resolve, reject) {
-        var image = new Image();
-        image.onload = function () {
-          if (image.width !== frame.width || image.height !== frame.height) {
-            resolve({differing: -1, size: [frame.width, frame.height]});
-            return;
+      return picturePixels(pngUrl).then(function (image) {
+        var size = [frame.width, frame.height];
+        if (image.width !== frame.width || image.height !== frame.height) {
+          return {differing: -1, size: size};
+        }
+        var want = image.data;
+        var got = frameContext.getImageData(0, 0, frame.width, frame.height).data;
+        var differing = 0;
+        for (var i = 0; i < want.length; i += 4) {
+          if (want[i] !== got[i] || want[i + 1] !== got[i + 1] || want[i + 2] !== got[i + 2]) {
+            ++differing;
           }
-          var other = document.createElement('canvas');
-          other.width = image.width;
-          other.height = image.height;
-          var context = other.getContext('2d');
-          context.drawImage(image, 0, 0);
-          var want = context.getImageData(0, 0, image.width, image.height).data;
-          var got = frameContext.getImageData(0, 0, frame.width, frame.height).data;
-          var differing = 0;
-          for (var i = 0; i < want.length; i += 4) {
-            if (want[i] !== got[i] || want[i + 1] !== got[i + 1] || want[i + 2] !== got[i + 2]) {
-              ++differing;
-            }
-          }
-          resolve({differing: differing, size: [frame.width, frame.height]});
-        };
-        image.onerror = function () {
-          reject(new Error('the picture does not load'));
-        };
-        image.src = pngUrl;
+        }
+        return {differing: differing, size: size};
       });
     },
     // Seconds from a scheduled sound to the output (the context's own, and the device's), and
@@ -654,61 +652,49 @@ var Zirkopan = (function () {
     // frame pixel whose neighbours share its colour the picture has that colour, and the bars
     // beside the canvas are black.
     shownOnScreen: function (pngUrl) {
-      return new Promise(function (resolve, reject) {
-        var image = new Image();
-        image.onload = function () {
-          var shot = document.createElement('canvas');
-          shot.width = image.width;
-          shot.height = image.height;
-          var context = shot.getContext('2d', {willReadFrequently: true});
-          context.drawImage(image, 0, 0);
-          var picture = context.getImageData(0, 0, image.width, image.height).data;
-          var scale = window.devicePixelRatio || 1;
-          var box = display.getBoundingClientRect(), screen = $('screen').getBoundingClientRect();
-          var width = frame.width, height = frame.height;
-          var pixels = frameContext.getImageData(0, 0, width, height).data;
-          var rgb = function (data, rowLength, x, y) {
-            var i = (y * rowLength + x) * 4;
-            return (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
-          };
-          var result = {checked: 0, differing: 0, barsChecked: 0, barsLit: 0};
-          for (var y = 1; y < height - 1; y += 3) {
-            for (var x = 1; x < width - 1; x += 3) {
-              var colour = rgb(pixels, width, x, y), same = true;
-              for (var dy = -1; dy <= 1; ++dy) {
-                for (var dx = -1; dx <= 1; ++dx) {
-                  same = same && rgb(pixels, width, x + dx, y + dy) === colour;
-                }
+      return picturePixels(pngUrl).then(function (image) {
+        var picture = image.data;
+        var scale = window.devicePixelRatio || 1;
+        var box = display.getBoundingClientRect(), screen = $('screen').getBoundingClientRect();
+        var width = frame.width, height = frame.height;
+        var pixels = frameContext.getImageData(0, 0, width, height).data;
+        var rgb = function (data, rowLength, x, y) {
+          var i = (y * rowLength + x) * 4;
+          return (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
+        };
+        var result = {checked: 0, differing: 0, barsChecked: 0, barsLit: 0};
+        for (var y = 1; y < height - 1; y += 3) {
+          for (var x = 1; x < width - 1; x += 3) {
+            var colour = rgb(pixels, width, x, y), same = true;
+            for (var dy = -1; dy <= 1; ++dy) {
+              for (var dx = -1; dx <= 1; ++dx) {
+                same = same && rgb(pixels, width, x + dx, y + dy) === colour;
               }
-              if (!same) continue;
-              var shownX = Math.floor(box.left * scale + (x + 0.5) * box.width * scale / width);
-              var shownY = Math.floor(box.top * scale + (y + 0.5) * box.height * scale / height);
-              ++result.checked;
-              if (rgb(picture, image.width, shownX, shownY) !== colour) ++result.differing;
+            }
+            if (!same) continue;
+            var shownX = Math.floor(box.left * scale + (x + 0.5) * box.width * scale / width);
+            var shownY = Math.floor(box.top * scale + (y + 0.5) * box.height * scale / height);
+            ++result.checked;
+            if (rgb(picture, image.width, shownX, shownY) !== colour) ++result.differing;
+          }
+        }
+        // Halfway across each bar, down its whole length.
+        var bars = [];
+        if (box.left - screen.left >= 2) bars.push([(screen.left + box.left) / 2, null]);
+        if (screen.right - box.right >= 2) bars.push([(box.right + screen.right) / 2, null]);
+        if (box.top - screen.top >= 2) bars.push([null, (screen.top + box.top) / 2]);
+        if (screen.bottom - box.bottom >= 2) bars.push([null, (box.bottom + screen.bottom) / 2]);
+        bars.forEach(function (bar) {
+          for (var t = 0; t < 1; t += 0.01) {
+            var barX = bar[0] !== null ? bar[0] : screen.left + t * screen.width;
+            var barY = bar[1] !== null ? bar[1] : screen.top + t * screen.height;
+            ++result.barsChecked;
+            if (rgb(picture, image.width, Math.floor(barX * scale), Math.floor(barY * scale))) {
+              ++result.barsLit;
             }
           }
-          // Halfway across each bar, down its whole length.
-          var bars = [];
-          if (box.left - screen.left >= 2) bars.push([(screen.left + box.left) / 2, null]);
-          if (screen.right - box.right >= 2) bars.push([(box.right + screen.right) / 2, null]);
-          if (box.top - screen.top >= 2) bars.push([null, (screen.top + box.top) / 2]);
-          if (screen.bottom - box.bottom >= 2) bars.push([null, (box.bottom + screen.bottom) / 2]);
-          bars.forEach(function (bar) {
-            for (var t = 0; t < 1; t += 0.01) {
-              var barX = bar[0] !== null ? bar[0] : screen.left + t * screen.width;
-              var barY = bar[1] !== null ? bar[1] : screen.top + t * screen.height;
-              ++result.barsChecked;
-              if (rgb(picture, image.width, Math.floor(barX * scale), Math.floor(barY * scale))) {
-                ++result.barsLit;
-              }
-            }
-          });
-          resolve(result);
-        };
-        image.onerror = function () {
-          reject(new Error('the picture does not load'));
-        };
-        image.src = pngUrl;
+        });
+        return result;
       });
     },
     audioState: function () {
