@@ -37,17 +37,21 @@ def wait_for_mark(page, name):
     return mark(page.driver, name)
 
 
+def stat_fields(pid):
+    """A process's /proc stat after its name (state first), or None once it is gone."""
+    try:
+        with open("/proc/%s/stat" % pid) as stat:
+            return stat.read().rsplit(")", 1)[1].split()
+    except OSError:
+        return None
+
+
 def process_tree(root):
     children = {}
     for pid in os.listdir("/proc"):
-        if not pid.isdigit():
-            continue
-        try:
-            with open("/proc/%s/stat" % pid) as stat:
-                fields = stat.read().rsplit(")", 1)[1].split()
-        except OSError:
-            continue
-        children.setdefault(int(fields[1]), []).append(int(pid))
+        fields = stat_fields(pid) if pid.isdigit() else None
+        if fields:
+            children.setdefault(int(fields[1]), []).append(int(pid))
     tree, todo = [], [root]
     while todo:
         pid = todo.pop()
@@ -59,12 +63,9 @@ def process_tree(root):
 def cpu_ticks(pids):
     ticks = {}
     for pid in pids:
-        try:
-            with open("/proc/%d/stat" % pid) as stat:
-                fields = stat.read().rsplit(")", 1)[1].split()
+        fields = stat_fields(pid)
+        if fields:
             ticks[pid] = int(fields[11]) + int(fields[12])
-        except OSError:
-            pass
     return ticks
 
 
