@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/hosts/key_script.h"
 #include "platform/hosts/terminal.h"
 #include "platform/hosts/terminal_display.h"
 #include "platform/hosts/terminal_keys.h"
@@ -45,9 +46,12 @@ class TerminalHost : public Host {
  public:
   TerminalHost(std::unique_ptr<Tty> tty, ImageProtocol protocol, const TerminalSize& size,
                TerminalOptions options)
-      : tty_(std::move(tty)), display_(protocol), options_(std::move(options)) {
+      : tty_(std::move(tty)),
+        display_(protocol),
+        options_(std::move(options)),
+        script_(std::move(options_.keys)) {
     display_.Resize(size);
-    scripted_ = !options_.keys.empty();
+    scripted_ = script_.NextTime().has_value();
   }
 
   ~TerminalHost() override {
@@ -67,7 +71,7 @@ class TerminalHost : public Host {
   void AdvanceTo(Machine& machine, uint64_t deadline_ms) override {
     CheckTimeLimit(machine, deadline_ms);
     if (scripted_) {
-      DeliverScriptUpTo(machine, deadline_ms);
+      script_.DeliverUpTo(machine, deadline_ms);
       TakeInput(machine, milliseconds{0});
       Refresh(machine, false);
       LeaveUsedUpScript(deadline_ms);
@@ -88,7 +92,7 @@ class TerminalHost : public Host {
 
   void Poll(Machine& machine) override {
     if (scripted_) {
-      DeliverScriptUpTo(machine, machine.now_ms);
+      script_.DeliverUpTo(machine, machine.now_ms);
       LeaveUsedUpScript(machine.now_ms);
     }
     TakeInput(machine, milliseconds{0});
@@ -98,9 +102,9 @@ class TerminalHost : public Host {
   uint64_t WaitForKey(Machine& machine) override {
     uint64_t reached_ms = machine.now_ms;
     if (scripted_) {
-      DeliverScriptUpTo(machine, reached_ms);
-      while (machine.keys.Empty() && next_event_ < options_.keys.size()) {
-        reached_ms = std::max(reached_ms, options_.keys[next_event_].time_ms);
+      script_.DeliverUpTo(machine, reached_ms);
+      while (machine.keys.Empty() && script_.NextTime()) {
+        reached_ms = std::max(reached_ms, *script_.NextTime());
         AdvanceTo(machine, reached_ms);
       }
       if (!machine.keys.Empty()) return reached_ms - machine.now_ms;
@@ -152,23 +156,16 @@ class TerminalHost : public Host {
   void CheckTimeLimit(Machine& machine, uint64_t deadline_ms) {
     if (!options_.max_time_ms || deadline_ms <= *options_.max_time_ms) return;
     uint64_t limit_ms = *options_.max_time_ms;
-    if (scripted_) DeliverScriptUpTo(machine, limit_ms);
+    if (scripted_) script_.DeliverUpTo(machine, limit_ms);
     throw ProgramEnd{124, "zirkopan: stopped at the time limit of " + std::to_string(limit_ms) +
                               " ms of virtual time"};
   }
 
   // Once the script's last keys are in, the player goes on from here, on the wall clock.
   void LeaveUsedUpScript(uint64_t machine_ms) {
-    if (!scripted_ || next_event_ < options_.keys.size()) return;
+    if (!scripted_ || script_.NextTime()) return;
     scripted_ = false;
     pacer_.Restart(machine_ms, NowNs());
-  }
-
-  void DeliverScriptUpTo(Machine& machine, uint64_t time_ms) {
-    while (next_event_ < options_.keys.size() && options_.keys[next_event_].time_ms <= time_ms) {
-      for (const Key& key : options_.keys[next_event_].keys) machine.keys.Push(key);
-      ++next_event_;
-    }
   }
 
   // The next moment the host has something to do by itself: a deferred frame, the end of the
@@ -254,7 +251,7 @@ class TerminalHost : public Host {
   TerminalDisplay display_;
   TerminalKeyDecoder decoder_;
   TerminalOptions options_;
-  std::size_t next_event_ = 0;
+  ScriptCursor script_;
   bool scripted_ = false;
   WallPacer pacer_;
   Clock::time_point last_present_{};
