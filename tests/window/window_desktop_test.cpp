@@ -177,6 +177,19 @@ TEST_F(WindowDesktop, WindowKeysShowInTheTitle) {
   }
 }
 
+// A replay says so in the title until its script is used up, and a pause after it does not bring
+// the word back, not even at a question that waits for a key with nothing else to do.
+TEST_F(WindowDesktop, AReplayUsedUpLeavesTheTitle) {
+  home_.Write("two.keys", "@0 <SPACE> 1\n");
+  StartGame({}, {"--replay", home_.path() + "/two.keys"});
+  EXPECT_EQ(TitleOnceItIs("Zirkopan"), "Zirkopan");
+  std::this_thread::sleep_for(6s);  // the colour question comes at about 4.5 s
+  for (const char* title : {"Zirkopan \u2014 paused", "Zirkopan"}) {
+    ASSERT_TRUE(Xdotool("key Pause"));
+    EXPECT_EQ(TitleOnceItIs(title), title);
+  }
+}
+
 // The missing-lexicon screen, after the start-up questions, is the game's end: it stays, and the
 // title says a key closes it.
 TEST_F(WindowDesktop, TheLastScreenSaysAKeyClosesIt) {

@@ -72,10 +72,8 @@ class WindowHost : public Host {
         recorder_(std::move(recorder)),
         screenshot_folder_(ScreenshotFolder(options.screenshot_dir)),
         volume_percent_(options.volume_percent) {
-    if (!options.replay.empty()) {
-      replay_.emplace(options.replay);
-      display_->Title().SetState("replaying");
-    }
+    if (!options.replay.empty()) replay_.emplace(options.replay);
+    ShowState();
   }
 
   ~WindowHost() override {
@@ -235,7 +233,15 @@ class WindowHost : public Host {
     if (!paused && paused_by_minimising_ && !by_minimising) return;  // back when shown again
     paused_ = paused;
     paused_by_minimising_ = paused && by_minimising;
-    display_->Title().SetState(paused ? "paused" : replay_ ? "replaying" : "");
+    ShowState();
+  }
+
+  // A replay plays the keys until its script is used up; then the keyboard counts again.
+  bool Replaying() const { return replay_ && replay_->NextTime(); }
+
+  // The title tells what holds the game's keys: a pause, a replay, or nothing.
+  void ShowState() {
+    display_->Title().SetState(paused_ ? "paused" : Replaying() ? "replaying" : "");
   }
 
   // Sleeps until an event, the display's next blink or deferred present, or until (if given),
@@ -377,7 +383,7 @@ class WindowHost : public Host {
 
   // A key for the game: from the keyboard, unless a replay plays the keys or the game is paused.
   void TypeKey(Machine& machine, Key key) {
-    if (paused_ || (replay_ && replay_->NextTime())) return;
+    if (paused_ || Replaying()) return;
     if (machine.keys.Push(key)) received_.push_back(key);
   }
 
@@ -392,7 +398,7 @@ class WindowHost : public Host {
         received_.push_back(machine.keys.At(i));
       }
     }
-    if (!replay_->NextTime()) display_->Title().SetState(paused_ ? "paused" : "");
+    if (!Replaying()) ShowState();
   }
 
   // The keys the game received in this call are written at the time the headless host would
