@@ -391,12 +391,9 @@ class WindowHost : public Host {
     if (!replay_) return;
     std::size_t before = machine.keys.Size();
     replay_->DeliverUpTo(machine, time_ms);
-    if (recorder_) {
-      // The keys that found room in the buffer are its newest.
-      std::size_t taken = machine.keys.Size() - before;
-      for (std::size_t i = machine.keys.Size() - taken; i < machine.keys.Size(); ++i) {
-        received_.push_back(machine.keys.At(i));
-      }
+    // The keys that found room in the buffer are its newest.
+    for (std::size_t i = before; i < machine.keys.Size(); ++i) {
+      received_.push_back(machine.keys.At(i));
     }
     if (!Replaying()) ShowState();
   }
