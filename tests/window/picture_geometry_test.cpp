@@ -99,10 +99,7 @@ class PictureGeometry : public ::testing::TestWithParam<Geometry> {
   }
 
   void SetUp() override {
-    if (Display().empty()) {
-      if (window_test::InCi()) FAIL() << "Xvfb could not be started, and CI=true";
-      GTEST_SKIP() << "Xvfb could not be started";
-    }
+    SKIP_OR_FAIL_WITHOUT_XVFB(Display());
     setenv("DISPLAY", Display().c_str(), 1);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);

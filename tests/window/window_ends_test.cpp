@@ -80,7 +80,7 @@ class WindowEndsBy : public WindowEnds, public ::testing::WithParamInterface<End
 TEST_P(WindowEndsBy, ExitsWithItsCodeAndOneLine) {
   const Ending& ending = GetParam();
   XvfbServer own_display;  // its own, since one case shuts it down
-  if (own_display.display().empty()) GTEST_SKIP() << "Xvfb could not be started";
+  SKIP_OR_FAIL_WITHOUT_XVFB(own_display.display());
   StartGame(own_display.display(), ZIRKOPAN_TEST_DATA_DIR);
   std::this_thread::sleep_for(300ms);
   const std::string how = ending.name;
@@ -125,7 +125,7 @@ void PrintTo(const BreakInATune& tune, std::ostream* out) {
 class WindowBreak : public WindowEnds, public ::testing::WithParamInterface<BreakInATune> {};
 
 TEST_P(WindowBreak, EndsTheProgramAtOnce) {
-  if (XvfbDisplay().empty()) GTEST_SKIP() << "Xvfb could not be started";
+  SKIP_OR_FAIL_WITHOUT_XVFB(XvfbDisplay());
   test::TempDir lexicons;
   lexicons.Write("engl.lex", "CAT\r\n");
   StartGame(XvfbDisplay(), lexicons.path());
@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WindowBreak,
 // Ctrl+F5 creates its file: an existing name, a dangling link included, is skipped and left as it
 // is; a write that fails (the file size limit here) leaves no file and says so.
 TEST_F(WindowEnds, ScreenshotsAreNewFilesAndNoBrokenOnesStay) {
-  if (XvfbDisplay().empty()) GTEST_SKIP() << "Xvfb could not be started";
+  SKIP_OR_FAIL_WITHOUT_XVFB(XvfbDisplay());
   test::TempDir elsewhere;
   const std::string outside = elsewhere.path() + "/written-through-the-link.png";
   fs::create_symlink(outside, fs::path(folder_.path()) / "zirkopan-001.png");

@@ -67,8 +67,8 @@ bool XdotoolOn(const std::string& display, const std::string& arguments);
 
 }  // namespace window_test
 
-// For a window test's SetUp: without Xvfb the test fails in CI, where the window must be tested,
-// and is skipped elsewhere.
+// For a window test's SetUp or body: without Xvfb the test fails in CI, where the window must be
+// tested, and is skipped elsewhere.
 #define SKIP_OR_FAIL_WITHOUT_XVFB(display)                                       \
   do {                                                                           \
     if (!(display).empty()) break;                                               \
