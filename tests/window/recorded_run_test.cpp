@@ -28,9 +28,7 @@ class RecordedRun : public ::testing::Test {
     std::vector<std::string> argv = {ZIRKOPAN_BINARY, "--data-dir", lexicons_.path(),
                                      "--screenshot-dir", folder_.path()};
     argv.insert(argv.end(), args.begin(), args.end());
-    game_ = Spawn(
-        argv, {"DISPLAY=" + XvfbDisplay(), "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/dev/null"},
-        folder_.path(), Stderr());
+    game_ = Spawn(argv, SilentGameOn(XvfbDisplay()), folder_.path(), Stderr());
     ASSERT_TRUE(Xdotool("search --sync --onlyvisible --name Zirkopan")) << Messages();
   }
 

@@ -28,8 +28,7 @@ class WindowDesktop : public ::testing::Test {
                  const std::string& lexicon_folder = ZIRKOPAN_TEST_DATA_DIR) {
     std::vector<std::string> argv = {ZIRKOPAN_BINARY, "--data-dir", lexicon_folder};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<std::string> environment = {"DISPLAY=" + XvfbDisplay(), "SDL_AUDIODRIVER=disk",
-                                            "SDL_DISKAUDIOFILE=/dev/null"};
+    std::vector<std::string> environment = SilentGameOn(XvfbDisplay());
     environment.insert(environment.end(), env.begin(), env.end());
     game_ = Spawn(argv, environment, current_.path(), Stderr());
     ASSERT_TRUE(Xdotool("search --sync --onlyvisible --name Zirkopan")) << Messages();

@@ -34,9 +34,7 @@ class WindowEnds : public ::testing::Test {
     std::string command = settings + " exec " + test::ShellQuoted(ZIRKOPAN_BINARY) +
                           " --data-dir " + test::ShellQuoted(lexicon_folder) +
                           " --screenshot-dir .";
-    game_ = Spawn({"/bin/sh", "-c", command},
-                  {"DISPLAY=" + display, "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/dev/null"},
-                  folder_.path(), Stderr());
+    game_ = Spawn({"/bin/sh", "-c", command}, SilentGameOn(display), folder_.path(), Stderr());
     ASSERT_TRUE(Xdo("search --sync --onlyvisible --name Zirkopan")) << test::ReadFile(Stderr());
   }
 

@@ -39,11 +39,7 @@ class WindowTest : public ::testing::Test {
     std::vector<std::string> argv = {ZIRKOPAN_BINARY, "--data-dir", ZIRKOPAN_TEST_DATA_DIR,
                                      "--screenshot-dir", "."};
     argv.insert(argv.end(), extra_args.begin(), extra_args.end());
-    game_ = Spawn(argv, GameEnvironment(), folder_.path(), StderrPath());
-  }
-
-  std::vector<std::string> GameEnvironment() const {
-    return {"DISPLAY=" + display_, "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/dev/null"};
+    game_ = Spawn(argv, SilentGameOn(display_), folder_.path(), StderrPath());
   }
 
   std::string StderrPath() const { return folder_.path() + "/stderr.txt"; }
@@ -119,10 +115,8 @@ TEST_F(WindowTest, TypedKeysReachTheBoardAndEscapeEndsTheRun) {
 TEST(WindowWithoutDisplay, NoDisplayNamesTheHeadlessMode) {
   test::TempDir folder;
   const std::string stderr_path = folder.path() + "/stderr.txt";
-  std::vector<std::string> env = {"DISPLAY=:1999", "SDL_AUDIODRIVER=disk",
-                                  "SDL_DISKAUDIOFILE=/dev/null"};
-  pid_t game = Spawn({ZIRKOPAN_BINARY, "--data-dir", ZIRKOPAN_TEST_DATA_DIR}, env, folder.path(),
-                     stderr_path);
+  pid_t game = Spawn({ZIRKOPAN_BINARY, "--data-dir", ZIRKOPAN_TEST_DATA_DIR}, SilentGameOn(":1999"),
+                     folder.path(), stderr_path);
   std::optional<int> exit_code = WaitExit(game, 5s);
   if (!exit_code) Stop(game);
   ASSERT_TRUE(exit_code.has_value());

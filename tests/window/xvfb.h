@@ -19,6 +19,8 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
 // The child's exit code once it has ended within timeout; nothing if it still runs.
 std::optional<int> WaitExit(pid_t pid, std::chrono::milliseconds timeout);
 void Stop(pid_t pid);
+// The environment for the game on display, silent through SDL's disk audio driver.
+std::vector<std::string> SilentGameOn(const std::string& display);
 
 // An Xvfb of its own on a display number it finds free, stopped with the object; its screen is
 // screen ("WIDTHxHEIGHTxDEPTH").
