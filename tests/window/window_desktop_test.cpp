@@ -112,11 +112,7 @@ TEST_P(ScreenshotsGo, IntoTheirFolderNamedInTheTitleAndOnce) {
   EXPECT_EQ(TitleOnceItIs("Zirkopan \u2014 saved " + saved), "Zirkopan \u2014 saved " + saved);
   ASSERT_TRUE(fs::exists(saved)) << Messages();
   EXPECT_EQ(test::ReadFile((folder / "zirkopan-001.png").string()), "kept");
-  EXPECT_EQ(Messages().find("zirkopan: saved " + saved + "\n") != std::string::npos, true)
-      << Messages();
-  std::string rest = Messages();
-  rest.erase(0, rest.find("saved ") + 6);
-  EXPECT_EQ(rest.find("saved "), std::string::npos) << "told twice: " << Messages();
+  EXPECT_EQ(SavedScreenshots(Stderr()), std::vector<std::string>{saved}) << Messages();
   for (const auto& entry : fs::directory_iterator(current_.path())) {
     EXPECT_EQ(entry.path().filename(), "stderr.txt") << "a file in the current folder";
   }
