@@ -22,8 +22,7 @@ void SetUtf8Name(SDL_Window* window, const std::string& title) {
   XFlush(display);
 }
 
-}  // namespace
-
+// The title for a state ("" for none) and a note ("" for none).
 std::string TitleText(const std::string& state, const std::string& note) {
   std::string title = "Zirkopan";
   for (const std::string* part : {&state, &note}) {
@@ -31,6 +30,8 @@ std::string TitleText(const std::string& state, const std::string& note) {
   }
   return title;
 }
+
+}  // namespace
 
 void WindowTitle::SetState(std::string state) {
   state_ = std::move(state);

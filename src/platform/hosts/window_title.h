@@ -13,9 +13,6 @@ namespace pc {
 // How long a note stands in the title.
 constexpr std::chrono::seconds kTitleNoteDuration{2};
 
-// The title for a state ("" for none) and a note ("" for none).
-std::string TitleText(const std::string& state, const std::string& note);
-
 class WindowTitle {
  public:
   using Clock = std::chrono::steady_clock;
