@@ -31,6 +31,11 @@ class WindowEnds : public ::testing::Test {
   void StartGame(const std::string& display, const std::string& lexicon_folder,
                  const std::string& settings = "") {
     display_ = display;
+    // The window of a game stopped before is gone first, or the search below could meet it
+    // halfway destroyed.
+    for (int i = 0; i < 250 && Xdo("search --onlyvisible --name Zirkopan"); ++i) {
+      std::this_thread::sleep_for(20ms);
+    }
     std::string command = settings + " exec " + test::ShellQuoted(ZIRKOPAN_BINARY) +
                           " --data-dir " + test::ShellQuoted(lexicon_folder) +
                           " --screenshot-dir .";
