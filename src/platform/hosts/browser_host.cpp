@@ -114,10 +114,7 @@ class PageHost : public BrowserHost {
         started_ns = NowNs();
         continue;
       }
-      double now_ms = zk_page_now_ms();
-      Refresh(machine, now_ms, false);
-      double wake_ms = NextWake(machine, now_ms);
-      zk_page_wait(std::isinf(wake_ms) ? -1 : wake_ms - now_ms);
+      ShowUntilNextBlink(machine, false);
     }
     if (zk_page_clock_mode() == kVirtualClock) return reached_ms - machine.now_ms;
     // The machine lived through the wait too; the deadlines after it count from now.
@@ -147,10 +144,7 @@ class PageHost : public BrowserHost {
     Machine& machine = TheMachine();
     zk_page_run_ended(exit_code, message.c_str());
     while (!zk_page_run_requested()) {
-      double now_ms = zk_page_now_ms();
-      Refresh(machine, now_ms, zk_page_clock_mode() == kVirtualClock);
-      double wake_ms = NextWake(machine, now_ms);
-      zk_page_wait(std::isinf(wake_ms) ? -1 : wake_ms - now_ms);
+      ShowUntilNextBlink(machine, zk_page_clock_mode() == kVirtualClock);
     }
     pacer_ = WallPacer{};  // the next run's clock starts from its own first wait
   }
@@ -189,6 +183,15 @@ class PageHost : public BrowserHost {
       wake_ms = std::min(wake_ms, NextPhase(now_ms, kCursorBlinkHalfPeriodMs));
     }
     return wake_ms;
+  }
+
+  // Shows the screen, then gives control to the browser until the next blink phase shows (or,
+  // when nothing blinks, until a key, the tab or the test driver wakes the page).
+  void ShowUntilNextBlink(const Machine& machine, bool all_lit) {
+    double now_ms = zk_page_now_ms();
+    Refresh(machine, now_ms, all_lit);
+    double wake_ms = NextWake(machine, now_ms);
+    zk_page_wait(std::isinf(wake_ms) ? -1 : wake_ms - now_ms);
   }
 
   // Shows what changed; all_lit draws blinking cells and the cursor lit, as captures do.
