@@ -16,6 +16,7 @@
 #include "app/options.h"
 #include "app/run.h"
 #include "platform/hosts/headless.h"
+#include "platform/hosts/steady_ns.h"
 #include "platform/hosts/terminal.h"
 #ifdef ZIRKOPAN_HAVE_WINDOW
 #include "platform/hosts/window.h"
@@ -61,23 +62,17 @@ void AddSound(const app::ProgramOptions& options, pc::TerminalOptions& terminal)
     return;
   }
   terminal.tones = [audio](std::chrono::steady_clock::time_point at, uint16_t freq_hz) {
-    audio->Change(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(at.time_since_epoch()).count(),
-        freq_hz);
+    audio->Change(pc::SteadyNs(at), freq_hz);
   };
   // An idle game costs no audio at all: the device pauses while the speaker is silent and is
   // closed after a second of silence, as in the window.
   terminal.quiet = [audio]() -> std::optional<std::chrono::steady_clock::time_point> {
-    const int64_t now_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                               std::chrono::steady_clock::now().time_since_epoch())
-                               .count();
+    const int64_t now_ns = pc::SteadyNowNs();
     audio->PauseIfSilent(now_ns);
     audio->CloseIfIdle(now_ns);
     const std::optional<int64_t> close_at_ns = audio->CloseAtNs();
     if (!close_at_ns) return std::nullopt;
-    return std::chrono::steady_clock::time_point(
-        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-            std::chrono::nanoseconds(*close_at_ns)));
+    return pc::SteadyAt(*close_at_ns);
   };
 #else
   (void)options;

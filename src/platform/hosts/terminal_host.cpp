@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "platform/hosts/key_script.h"
+#include "platform/hosts/steady_ns.h"
 #include "platform/hosts/terminal.h"
 #include "platform/hosts/terminal_display.h"
 #include "platform/hosts/terminal_keys.h"
@@ -30,16 +31,6 @@ constexpr std::chrono::microseconds kMinPresentInterval{1'000'000 / 70};
 constexpr milliseconds kQuestionPatience{1000};
 milliseconds Until(Clock::time_point when) {
   return std::chrono::ceil<milliseconds>(when - Clock::now());
-}
-
-int64_t NowNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
-      .count();
-}
-
-Clock::time_point ClockAt(int64_t wall_ns) {
-  return Clock::time_point(
-      std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(wall_ns)));
 }
 
 class TerminalHost : public Host {
@@ -77,17 +68,17 @@ class TerminalHost : public Host {
       LeaveUsedUpScript(deadline_ms);
       return;
     }
-    pacer_.Start(machine.now_ms, NowNs());
+    pacer_.Start(machine.now_ms, SteadyNowNs());
     TakeInput(machine, milliseconds{0});
     for (;;) {
       Refresh(machine, false);
       // Asked anew each time: a wait for a larger terminal moves the deadline on.
-      Clock::time_point deadline = ClockAt(pacer_.Deadline(deadline_ms, NowNs()));
+      Clock::time_point deadline = SteadyAt(pacer_.Deadline(deadline_ms, SteadyNowNs()));
       if (Clock::now() >= deadline) break;
       Clock::time_point wake = std::min(deadline, NextWake().value_or(deadline));
       TakeInput(machine, Until(wake));
     }
-    pacer_.Reached(deadline_ms, NowNs());
+    pacer_.Reached(deadline_ms, SteadyNowNs());
   }
 
   void Poll(Machine& machine) override {
@@ -110,7 +101,7 @@ class TerminalHost : public Host {
       if (!machine.keys.Empty()) return reached_ms - machine.now_ms;
       LeaveUsedUpScript(reached_ms);
     }
-    const int64_t started_ns = NowNs();
+    const int64_t started_ns = SteadyNowNs();
     pacer_.Start(reached_ms, started_ns);
     TakeInput(machine, milliseconds{0});
     while (machine.keys.Empty()) {
@@ -119,14 +110,14 @@ class TerminalHost : public Host {
       TakeInput(machine, wake ? std::optional(Until(*wake)) : std::nullopt);
     }
     // The machine lived through the wait too; the deadlines after it count from now.
-    reached_ms += pacer_.UntimedWaitEnded(reached_ms, started_ns, NowNs());
+    reached_ms += pacer_.UntimedWaitEnded(reached_ms, started_ns, SteadyNowNs());
     return reached_ms - machine.now_ms;
   }
 
   void SpeakerChanged(Machine& machine) override {
     if (scripted_ || !options_.tones) return;
-    pacer_.Start(machine.now_ms, NowNs());
-    options_.tones(ClockAt(pacer_.SoundAt(machine.now_ms, NowNs())), machine.speaker_hz);
+    pacer_.Start(machine.now_ms, SteadyNowNs());
+    options_.tones(SteadyAt(pacer_.SoundAt(machine.now_ms, SteadyNowNs())), machine.speaker_hz);
   }
 
   bool RingBell(Machine& /*machine*/) override {
@@ -165,7 +156,7 @@ class TerminalHost : public Host {
   void LeaveUsedUpScript(uint64_t machine_ms) {
     if (!scripted_ || script_.NextTime()) return;
     scripted_ = false;
-    pacer_.Restart(machine_ms, NowNs());
+    pacer_.Restart(machine_ms, SteadyNowNs());
   }
 
   // The next moment the host has something to do by itself: a deferred frame, the end of the
@@ -234,7 +225,7 @@ class TerminalHost : public Host {
     }
     waiting_for_room_ = false;
     Send(display_.Update(machine));
-    pacer_.Restart(machine.now_ms, NowNs());
+    pacer_.Restart(machine.now_ms, SteadyNowNs());
   }
 
   void Send(const std::string& bytes) {

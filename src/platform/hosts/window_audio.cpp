@@ -8,6 +8,8 @@
 
 #include <chrono>
 
+#include "platform/hosts/steady_ns.h"
+
 namespace pc {
 namespace {
 
@@ -23,12 +25,6 @@ void SilenceAlsaMessages() {
   auto set_handler = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
   if (set_handler != nullptr) set_handler(&IgnoreAlsaMessage);
   // The library stays loaded: its handler must outlive SDL's use of it.
-}
-
-int64_t SteadyNowNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
 }
 
 }  // namespace

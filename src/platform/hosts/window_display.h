@@ -15,6 +15,7 @@
 
 #include "platform/frame.h"
 #include "platform/frame_scaler.h"
+#include "platform/hosts/steady_ns.h"
 #include "platform/hosts/window.h"
 #include "platform/hosts/window_title.h"
 #include "platform/machine.h"
@@ -25,8 +26,6 @@ struct SDL_Texture;
 struct SDL_Surface;
 
 namespace pc {
-
-using SteadyClock = std::chrono::steady_clock;
 
 // The PC's blinking at its 70 Hz refresh: text blinks every 16 frames, the cursor every 8.
 constexpr std::chrono::microseconds kTextBlinkHalfPeriod{16'000'000 / 70};

@@ -28,19 +28,6 @@
 namespace pc {
 namespace {
 
-int64_t SteadyNs(SteadyClock::time_point at) {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(at.time_since_epoch()).count();
-}
-
-SteadyClock::time_point SteadyAt(int64_t wall_ns) {
-  return SteadyClock::time_point(
-      std::chrono::duration_cast<SteadyClock::duration>(std::chrono::nanoseconds(wall_ns)));
-}
-
-int64_t NowNs() {
-  return SteadyNs(SteadyClock::now());
-}
-
 // The volume keys' step, as the player sees it in the title.
 constexpr int kVolumeStep = 10;
 
@@ -100,7 +87,7 @@ class WindowHost : public Host {
       if (now >= WallTime(deadline_ms)) break;
       WaitForEvent(machine, WallTime(deadline_ms));
     }
-    pacer_.Reached(deadline_ms, NowNs());
+    pacer_.Reached(deadline_ms, SteadyNowNs());
     RecordKeys(std::max(machine.now_ms, deadline_ms));
   }
 
@@ -122,13 +109,13 @@ class WindowHost : public Host {
       reached_ms = std::max(reached_ms, *replay_->NextTime());
       AdvanceTo(machine, reached_ms);
     }
-    int64_t started_ns = NowNs();
+    int64_t started_ns = SteadyNowNs();
     for (;;) {
       PumpEvents(machine);
       if (paused_) {
-        reached_ms += pacer_.UntimedWaitEnded(reached_ms, started_ns, NowNs());
+        reached_ms += pacer_.UntimedWaitEnded(reached_ms, started_ns, SteadyNowNs());
         HoldWhilePaused(machine, reached_ms);
-        started_ns = NowNs();
+        started_ns = SteadyNowNs();
         continue;
       }
       if (!machine.keys.Empty()) break;
@@ -136,14 +123,14 @@ class WindowHost : public Host {
       WaitForEvent(machine, std::nullopt);
     }
     // The machine lived through the wait too; the deadlines after it count from now.
-    reached_ms += pacer_.UntimedWaitEnded(reached_ms, started_ns, NowNs());
+    reached_ms += pacer_.UntimedWaitEnded(reached_ms, started_ns, SteadyNowNs());
     RecordKeys(reached_ms);
     return reached_ms - machine.now_ms;
   }
 
   void SpeakerChanged(Machine& machine) override {
-    pacer_.Start(machine.now_ms, NowNs());
-    const int64_t at_ns = pacer_.SoundAt(machine.now_ms, NowNs());
+    pacer_.Start(machine.now_ms, SteadyNowNs());
+    const int64_t at_ns = pacer_.SoundAt(machine.now_ms, SteadyNowNs());
     if (audio_) audio_->Change(at_ns, machine.speaker_hz);
   }
 
@@ -193,24 +180,24 @@ class WindowHost : public Host {
     if (!audio_) {
       std::fprintf(stderr, "zirkopan: no sound (%s); playing silent\n", error.c_str());
     } else if (machine.speaker_hz != 0) {
-      audio_->Change(SteadyNs(SteadyClock::now()), machine.speaker_hz);
+      audio_->Change(SteadyNowNs(), machine.speaker_hz);
     }
   }
 
   void StartClock(const Machine& machine) {
-    pacer_.Start(machine.now_ms, NowNs());
+    pacer_.Start(machine.now_ms, SteadyNowNs());
     if (clock_started_) return;
     clock_started_ = true;
     if (recorder_ && !recorder_->Start(CurrentRun().clock_start_s)) FailRecording();
   }
 
   SteadyClock::time_point WallTime(uint64_t machine_ms) {
-    return SteadyAt(pacer_.Deadline(machine_ms, NowNs()));
+    return SteadyAt(pacer_.Deadline(machine_ms, SteadyNowNs()));
   }
 
   // Where the wall clock has taken the machine's clock on its way to deadline_ms.
   uint64_t MachineTimeNow(uint64_t deadline_ms) {
-    const int64_t now_ns = NowNs();
+    const int64_t now_ns = SteadyNowNs();
     const int64_t ahead_ns = std::max<int64_t>(pacer_.Deadline(deadline_ms, now_ns) - now_ns, 0);
     const uint64_t ahead_ms = static_cast<uint64_t>(ahead_ns / 1'000'000);
     return deadline_ms > ahead_ms ? deadline_ms - ahead_ms : 0;
@@ -225,7 +212,7 @@ class WindowHost : public Host {
       WaitForEvent(machine, std::nullopt);
     }
     if (audio_) audio_->Hold(false);
-    pacer_.Restart(stood_at_ms, NowNs());
+    pacer_.Restart(stood_at_ms, SteadyNowNs());
   }
 
   void SetPaused(bool paused, bool by_minimising) {
@@ -250,7 +237,7 @@ class WindowHost : public Host {
     std::optional<SteadyClock::time_point> wake = display_->NextWake();
     if (until && (!wake || *until < *wake)) wake = until;
     if (audio_) {
-      audio_->CloseIfIdle(NowNs());
+      audio_->CloseIfIdle(SteadyNowNs());
       std::optional<int64_t> close_at_ns = audio_->CloseAtNs();
       if (close_at_ns && (!wake || SteadyAt(*close_at_ns) < *wake)) wake = SteadyAt(*close_at_ns);
     }
@@ -275,7 +262,7 @@ class WindowHost : public Host {
 
   void HandleEvent(Machine& machine, const SDL_Event& event) {
     if (event.type == SilentEvent()) {
-      if (audio_ && !paused_) audio_->PauseIfSilent(NowNs());
+      if (audio_ && !paused_) audio_->PauseIfSilent(SteadyNowNs());
       return;
     }
     switch (event.type) {
