@@ -205,6 +205,19 @@ uint32_t CgaColor(uint8_t index) {
   return kCgaColors[index & 0x0F];
 }
 
+bool TextBlinks(const Machine& machine) {
+  if (machine.mode != VideoMode::kText80) return false;
+  for (std::size_t i = 1; i < kTextPageBytes; i += 2) {
+    if (machine.b800[i] & 0x80) return true;
+  }
+  return false;
+}
+
+bool CursorShown(const Machine& machine) {
+  return machine.mode == VideoMode::kText80 && !(machine.cursor_type & kCursorHiddenBit) &&
+         machine.cursor_column < kTextColumns && machine.cursor_row < kTextRows;
+}
+
 Frame RenderFrame(const Machine& machine, bool blink_lit, bool cursor_lit) {
   switch (machine.mode) {
     case VideoMode::kCga320:

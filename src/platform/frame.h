@@ -2,6 +2,7 @@
 // the graphics modes' pixels, as RGB. Both hosts show frames made here.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +20,15 @@ struct Frame {
 
 // Bit 13 of the BIOS cursor type hides the cursor.
 constexpr uint16_t kCursorHiddenBit = 0x2000;
+
+// The PC's blinking at its 70 Hz refresh: text blinks every 16 frames, the cursor every 8.
+constexpr std::chrono::microseconds kTextBlinkHalfPeriod{16'000'000 / 70};
+constexpr std::chrono::microseconds kCursorBlinkHalfPeriod{8'000'000 / 70};
+
+// Whether some cell of the text page blinks, and whether the text cursor shows: what makes a
+// host redraw a screen that otherwise stands still (both false in a graphics mode).
+bool TextBlinks(const Machine& machine);
+bool CursorShown(const Machine& machine);
 
 // The 16 colours of the CGA, as 0x00RRGGBB.
 uint32_t CgaColor(uint8_t index);

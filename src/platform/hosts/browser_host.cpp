@@ -6,6 +6,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -23,9 +24,10 @@
 namespace pc {
 namespace {
 
-// The PC's blinking at its 70 Hz refresh: text blinks every 16 frames, the cursor every 8.
-constexpr double kTextBlinkHalfPeriodMs = 16000.0 / 70;
-constexpr double kCursorBlinkHalfPeriodMs = 8000.0 / 70;
+constexpr double kTextBlinkHalfPeriodMs =
+    std::chrono::duration<double, std::milli>(kTextBlinkHalfPeriod).count();
+constexpr double kCursorBlinkHalfPeriodMs =
+    std::chrono::duration<double, std::milli>(kCursorBlinkHalfPeriod).count();
 // How far ahead every speaker change is scheduled: a wait that ends up to this late (the browser's
 // timers often do by a few milliseconds) still keeps the tones' lengths exact.
 constexpr double kSoundLeadMs = 15;
@@ -38,19 +40,6 @@ constexpr int kBandRows = 32;
 // The page's monotonic clock in the pacer's nanoseconds.
 int64_t NowNs() {
   return static_cast<int64_t>(std::llround(zk_page_now_ms() * kNsPerMs));
-}
-
-bool TextBlinks(const Machine& machine) {
-  if (machine.mode != VideoMode::kText80) return false;
-  for (std::size_t i = 1; i < kTextPageBytes; i += 2) {
-    if (machine.b800[i] & 0x80) return true;
-  }
-  return false;
-}
-
-bool CursorShown(const Machine& machine) {
-  return machine.mode == VideoMode::kText80 && !(machine.cursor_type & kCursorHiddenBit) &&
-         machine.cursor_column < kTextColumns && machine.cursor_row < kTextRows;
 }
 
 bool PhaseLit(double now_ms, double half_period_ms) {

@@ -171,12 +171,9 @@ WindowDisplay::ShownState WindowDisplay::StateOf(const Machine& machine,
     state.cursor_type = machine.cursor_type;
     state.cursor_column = machine.cursor_column;
     state.cursor_row = machine.cursor_row;
-    for (std::size_t i = 1; i < kTextPageBytes && !state.text_blinks; i += 2) {
-      state.text_blinks = machine.b800[i] & 0x80;
-    }
-    state.cursor_shown = !(machine.cursor_type & kCursorHiddenBit) &&
-                         machine.cursor_column < kTextColumns && machine.cursor_row < kTextRows;
   }
+  state.text_blinks = TextBlinks(machine);
+  state.cursor_shown = CursorShown(machine);
   // A phase counts only where it shows, so that a still screen is never redrawn.
   state.blink_lit = !state.text_blinks || PhaseLit(blink_epoch_, now, kTextBlinkHalfPeriod);
   state.cursor_lit = state.cursor_shown && PhaseLit(blink_epoch_, now, kCursorBlinkHalfPeriod);

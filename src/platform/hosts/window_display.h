@@ -27,9 +27,6 @@ struct SDL_Surface;
 
 namespace pc {
 
-// The PC's blinking at its 70 Hz refresh: text blinks every 16 frames, the cursor every 8.
-constexpr std::chrono::microseconds kTextBlinkHalfPeriod{16'000'000 / 70};
-constexpr std::chrono::microseconds kCursorBlinkHalfPeriod{8'000'000 / 70};
 // A monitor shows at most one frame per refresh; faster changes are shown together.
 constexpr std::chrono::microseconds kMinPresentInterval{1'000'000 / 70};
 
