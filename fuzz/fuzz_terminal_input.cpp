@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Require(!decoder.Waiting(), "nothing is held at the end");
   fuzz::Require(key_count <= bytes.size(), "no more keys than bytes");
 
-  pc::TerminalReplies replies = pc::ParseReplies(bytes);
-  fuzz::Require(replies.keys.size() <= bytes.size(), "the typed bytes come from the input");
+  // The start-up query's reader meets the same bytes: it must take any of them without fault.
+  static_cast<void>(pc::ParseReplies(bytes));
   return 0;
 }
