@@ -1,12 +1,17 @@
-# Run by cpack on the staged tree before it is packed: adds what Debian asks of every package
-# beside the installed files (the copyright and a changelog in its own format) and compresses
-# the manual and the changelog as Debian does, without time stamps so that builds repeat.
+# Run by cpack on the staged tree before it is packed: puts the program and the manual made for
+# /usr in place of the installed ones (made for the configured prefix), adds what Debian asks of
+# every package beside the installed files (the copyright and a changelog in its own format) and
+# compresses the manual and the changelog as Debian does, without time stamps so that builds
+# repeat.
+include(${CPACK_ZIRKOPAN_PACKAGE_FILES})
 set(doc_dir ${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}/share/doc/zirkopan)
 set(man_dir ${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}/share/man/man6)
 if(NOT EXISTS ${man_dir}/zirkopan.6)
   message(FATAL_ERROR "debian_files.cmake: no manual in the staged tree ${man_dir}")
 endif()
 
+file(COPY_FILE ${package_man_page} ${man_dir}/zirkopan.6)
+file(CHMOD ${man_dir}/zirkopan.6 PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 file(COPY ${CPACK_ZIRKOPAN_PACKAGING_DIR}/copyright DESTINATION ${doc_dir}
      FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 set(RELEASE_DATE_RFC2822 "")
@@ -23,8 +28,12 @@ endforeach()
 # every PATH, root's too, and the program still finds its lexicons in ../share/zirkopan.
 set(usr ${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX})
 file(MAKE_DIRECTORY ${usr}/games)
-file(RENAME ${usr}/bin/zirkopan ${usr}/games/zirkopan)
+file(REMOVE ${usr}/bin/zirkopan)
+file(COPY_FILE ${package_program} ${usr}/games/zirkopan)
+file(CHMOD ${usr}/games/zirkopan PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+     GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 file(CREATE_LINK ../games/zirkopan ${usr}/bin/zirkopan SYMBOLIC)
-# The compiler's version notes are no use to a player, and Debian strips them from its programs.
+# Stripped as the installed files are; the compiler's version notes are no use to a player
+# either, and Debian strips them from its programs.
 execute_process(COMMAND ${CPACK_ZIRKOPAN_STRIP} --remove-section=.comment ${usr}/games/zirkopan
                 COMMAND_ERROR_IS_FATAL ANY)

@@ -2,18 +2,16 @@
 # The Debian package as cpack makes it: accepted by lintian, in section games with the
 # dependencies found from the program's libraries, holding the installed files (the program in
 # Debian's /usr/games with bin/zirkopan linked to it, the manual compressed, Debian's copyright
-# and changelog added), and a game that starts from another folder once unpacked.
-# Usage: debian_package_test.sh BUILD_DIR
+# and changelog added), made for /usr whatever prefix the build was configured with, and a game
+# that starts from another folder once unpacked.
+# Usage: debian_package_test.sh BUILD_DIR CONFIGURED_PREFIX
 set -euo pipefail
 build=$1
+configured_prefix=$2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/packaging_support.sh"
 
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/cpack" >"$work/cpack.log" 2>&1 ||
-  fail "cpack: $(cat "$work/cpack.log")"
-debs=("$work"/cpack/zirkopan_*.deb)
-[[ ${#debs[@]} == 1 && -f ${debs[0]} ]] || fail "cpack made ${debs[*]}"
-deb=${debs[0]}
+make_package "$build"
 
 # /usr/bin/zirkopan is kept as a link so that the command is on root's PATH too, which lacks
 # /usr/games, and LICENSE is shipped beside Debian's copyright as the game's own document; lintian
@@ -34,6 +32,17 @@ expected=$(sed -e 's|^bin/zirkopan$|games/zirkopan|' -e 's|^share/man/man6/zirko
 diff <(cd "$work/root/usr" && find . -type f | sed 's|^\./||' | sort) <(sort <<<"$expected") ||
   fail "the packaged files differ from the installed ones"
 [[ $(readlink "$work/root/usr/bin/zirkopan") == ../games/zirkopan ]] || fail "bin/zirkopan link"
+
+# The package installs in /usr: its manual and its program name /usr's folder of the lexicons, and
+# neither the configured prefix nor /usr/local, the default one. The program's bytes are read as
+# they are, since a compiler may store a string in pieces that strings(1) shows run together.
+manual=$(zcat "$work/root/usr/share/man/man6/zirkopan.6.gz")
+grep -qF '/usr/share/zirkopan' <<<"$manual" || fail "the packaged manual does not name /usr/share/zirkopan"
+for prefix in /usr/local "$configured_prefix"; do
+  [[ $prefix == /usr ]] && continue
+  ! grep -qF "$prefix/" <<<"$manual" || fail "the packaged manual names $prefix: $(grep -F "$prefix/" <<<"$manual")"
+  ! grep -qaF "$prefix/" "$work/root/usr/games/zirkopan" || fail "the packaged program names $prefix"
+done
 
 mkdir "$work/elsewhere"
 expect_board "$work/root/usr/bin/zirkopan" "$work/elsewhere" 2 "unpacked package"

@@ -1,5 +1,6 @@
-# Shared by the packaging tests: a scratch folder removed at exit, failing with a message, and a
-# headless start of an installed game from a folder of its own, up to the board.
+# Shared by the packaging tests: a scratch folder removed at exit, failing with a message, the
+# Debian package made from a build, and a headless start of an installed game from a folder of its
+# own, up to the board.
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zirkopan-packaging-XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -7,6 +8,16 @@ trap 'rm -rf "$work"' EXIT
 fail() {
   echo "FAIL: $*" >&2
   exit 1
+}
+
+# make_package BUILD_DIR: the Debian package made by cpack from the build, into $work/cpack; sets
+# deb to its file.
+make_package() {
+  cpack --config "$1/CPackConfig.cmake" -G DEB -B "$work/cpack" >"$work/cpack.log" 2>&1 ||
+    fail "cpack: $(cat "$work/cpack.log")"
+  local debs=("$work"/cpack/zirkopan_*.deb)
+  [[ ${#debs[@]} == 1 && -f ${debs[0]} ]] || fail "cpack made ${debs[*]}"
+  deb=${debs[0]}
 }
 
 # start_game PROGRAM FOLDER LANGUAGE: runs the game headless in FOLDER, answering the start-up
