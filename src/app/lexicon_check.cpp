@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/shown_text.h"
 #include "platform/text_file.h"
 
 namespace app {
@@ -18,17 +19,7 @@ constexpr std::size_t kWhaleEntries = 271;      // the intro's whale leaves the 
 constexpr std::size_t kCountedEntries = 32767;  // the count is a 16-bit number
 
 std::string Quoted(std::string_view entry) {
-  std::string out = "\"";
-  for (unsigned char c : entry.substr(0, 40)) {
-    if (c >= 32 && c < 127) {
-      out.push_back(static_cast<char>(c));
-    } else {
-      static const char kHex[] = "0123456789ABCDEF";
-      out += "\\x";
-      out.push_back(kHex[c >> 4]);
-      out.push_back(kHex[c & 15]);
-    }
-  }
+  std::string out = "\"" + pc::ShownBytes(entry.substr(0, 40));
   if (entry.size() > 40) out += "...";
   return out + "\"";
 }
@@ -70,7 +61,7 @@ LexiconReport CheckLexicon(const std::string& path) {
   LexiconReport report;
   FileBytes file = ReadFileBytes(path);
   if (file.code != 0) {
-    report.summary = path + ": cannot be read: " + file.error;
+    report.summary = pc::ShownName(path) + ": cannot be read: " + file.error;
     report.exit_code = 2;
     return report;
   }
@@ -110,7 +101,7 @@ LexiconReport CheckLexicon(const std::string& path) {
                               " entries: beyond 271 the intro's whale leaves the screen");
   }
   std::size_t count = report.findings.size();
-  report.summary = path + ": " + std::to_string(entries) +
+  report.summary = pc::ShownName(path) + ": " + std::to_string(entries) +
                    (entries == 1 ? " entry, " : " entries, ") +
                    (count == 0 ? std::string("nothing to report")
                                : std::to_string(count) + (count == 1 ? " finding" : " findings"));

@@ -18,6 +18,7 @@
 #include "platform/hosts/headless.h"
 #include "platform/hosts/steady_ns.h"
 #include "platform/hosts/terminal.h"
+#include "platform/shown_text.h"
 #ifdef ZIRKOPAN_HAVE_WINDOW
 #include "platform/hosts/window.h"
 #include "platform/hosts/window_audio.h"
@@ -32,6 +33,12 @@ uint32_t LocalTimeOfDay() {
   std::tm local{};
   localtime_r(&now, &local);
   return static_cast<uint32_t>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
+}
+
+// Every message goes to standard error with its control characters escaped: the names in it are
+// escaped where they are put in, and this catches a text from a library (an SDL error) too.
+void PrintMessage(const std::string& message) {
+  std::fprintf(stderr, "%s\n", pc::ShownMessage(message).c_str());
 }
 
 int CheckLexiconCommand(const std::string& path) {
@@ -58,7 +65,7 @@ void AddSound(const app::ProgramOptions& options, pc::TerminalOptions& terminal)
   std::shared_ptr<pc::SpeakerAudio> audio =
       pc::SpeakerAudio::Open(options.window.volume_percent, pc::WakeTerminalHost, error);
   if (!audio) {
-    terminal.sound_note = "zirkopan: no sound (" + error + "); played silent";
+    terminal.sound_note = "zirkopan: no sound (" + pc::ShownName(error) + "); played silent";
     return;
   }
   terminal.tones = [audio](std::chrono::steady_clock::time_point at, uint16_t freq_hz) {
@@ -109,7 +116,7 @@ int main(int argc, char** argv) {
   std::string error;
   auto options = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {
-    std::fprintf(stderr, "%s\n", error.c_str());
+    PrintMessage(error);
     return 2;
   }
   if (options->help) {
@@ -122,12 +129,12 @@ int main(int argc, char** argv) {
   }
   if (options->check_lexicon) return CheckLexiconCommand(*options->check_lexicon);
   if (!app::LoadKeyScript(*options, error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
+    PrintMessage(error);
     return 2;
   }
   std::unique_ptr<pc::Host> host = MakeHost(*options, error);
   if (!host) {
-    std::fprintf(stderr, "%s\n", error.c_str());
+    PrintMessage(error);
     return 2;
   }
   uint32_t clock_start_s =
@@ -138,6 +145,6 @@ int main(int argc, char** argv) {
                                           ZIRKOPAN_DATA_FROM_PROGRAM, ZIRKOPAN_DATA_DIR),
                       clock_start_s);
   host.reset();  // the window closes before any message is printed
-  if (!outcome.message.empty()) std::fprintf(stderr, "%s\n", outcome.message.c_str());
+  if (!outcome.message.empty()) PrintMessage(outcome.message);
   return outcome.exit_code;
 }

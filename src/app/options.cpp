@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/shown_text.h"
+
 namespace app {
 
 namespace {
@@ -180,7 +182,7 @@ std::optional<ProgramOptions> ParseOptions(const std::vector<std::string>& args,
       return args[++i];
     };
     auto bad = [&](const std::string& why) {
-      error = "zirkopan: " + arg + ": " + why + " (see zirkopan --help)";
+      error = "zirkopan: " + pc::ShownName(arg) + ": " + why + " (see zirkopan --help)";
       return std::nullopt;
     };
     if (arg == "--help" || arg == "-h") {
@@ -289,12 +291,12 @@ bool ReadKeyScript(const std::string& path, ProgramOptions& options,
                    std::vector<pc::ScriptEvent>& events, std::string& error) {
   std::string text, why;
   if (!ReadKeyScriptFile(path, text, why)) {
-    error = "zirkopan: the key script " + path + " " + why;
+    error = "zirkopan: the key script " + pc::ShownName(path) + " " + why;
     return false;
   }
   auto parsed = pc::ParseKeyScript(text, why);
   if (!parsed) {
-    error = "zirkopan: " + path + ": " + why;
+    error = "zirkopan: " + pc::ShownName(path) + ": " + why;
     return false;
   }
   events = std::move(*parsed);

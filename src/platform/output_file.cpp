@@ -9,6 +9,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/shown_text.h"
+
 namespace pc {
 namespace {
 
@@ -75,7 +77,7 @@ OutputFile::~OutputFile() {
 }
 
 void OutputFile::Fail(const std::string& why) {
-  if (error_.empty()) error_ = "cannot write " + path_ + ": " + why;
+  if (error_.empty()) error_ = "cannot write " + ShownName(path_) + ": " + why;
 }
 
 void OutputFile::Write(std::string_view bytes) {
@@ -151,7 +153,7 @@ NewFileResult CreateNewFile(const std::string& path, std::string_view bytes, std
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) {
     if (errno == EEXIST) return NewFileResult::kExists;
-    error = "cannot create " + path + ": " + Reason(errno);
+    error = "cannot create " + ShownName(path) + ": " + Reason(errno);
     return NewFileResult::kFailed;
   }
   bool written = WriteAll(fd, bytes);
@@ -162,7 +164,7 @@ NewFileResult CreateNewFile(const std::string& path, std::string_view bytes, std
   }
   if (written) return NewFileResult::kWritten;
   ::unlink(path.c_str());
-  error = "cannot write " + path + ": " + Reason(write_errno) + " (nothing was kept)";
+  error = "cannot write " + ShownName(path) + ": " + Reason(write_errno) + " (nothing was kept)";
   return NewFileResult::kFailed;
 }
 

@@ -2,9 +2,12 @@
 // lines are then taken from memory exactly as the console library reads them.
 #include "platform/text_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -12,6 +15,7 @@
 #include "platform/host.h"
 #include "platform/machine.h"
 #include "platform/power_on.h"
+#include "platform/shown_text.h"
 
 namespace {
 
@@ -24,12 +28,14 @@ constexpr int kFileNotFound = 2;
 constexpr int kTooLarge = 8;
 constexpr int kReadFault = 100;
 
-// The first of the folders that holds something by the name, or an empty path.
+// The first of the folders that holds something by the name, or where looking for it failed
+// for another reason than its absence (a loop of symbolic links, a folder that may not be
+// searched): that is reported rather than passed over. An empty path when no folder has it.
 std::filesystem::path Locate(const std::vector<std::filesystem::path>& folders,
                              const std::string& name) {
   for (const std::filesystem::path& folder : folders) {
     std::error_code ec;
-    if (std::filesystem::exists(folder / name, ec)) return folder / name;
+    if (std::filesystem::exists(folder / name, ec) || ec) return folder / name;
   }
   return {};
 }
@@ -38,47 +44,72 @@ std::string NotFound(const std::vector<std::filesystem::path>& folders, const st
   std::string text = name + " is in none of";
   const char* separator = " ";
   for (const std::filesystem::path& folder : folders) {
-    text += separator + (folder / name).parent_path().string() + "/";
+    text += separator + pc::ShownName((folder / name).parent_path().string()) + "/";
     separator = ", ";
   }
   return text;
 }
 
-}  // namespace
+std::string Reason(int error_number) {
+  if (error_number == ELOOP) return "leads round a loop of symbolic links";
+  return std::strerror(error_number);
+}
 
-FileBytes ReadFileBytes(const std::string& path) {
+// Why a file of this mode is no lexicon; empty for a regular file. Opening a FIFO waits for a
+// writer and a device may never end, so neither is read at all.
+std::string NotARegularFile(mode_t mode) {
+  if (S_ISREG(mode)) return "";
+  if (S_ISDIR(mode)) return "is a folder, not a file";
+  if (S_ISFIFO(mode)) return "is a named pipe, not a file";
+  if (S_ISSOCK(mode)) return "is a socket, not a file";
+  return "is a device, not a file";
+}
+
+FileBytes Refused(int code, std::string error) {
   FileBytes result;
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    result.code = kFileNotFound;
-    result.error = "is a folder, not a file";
-    return result;
-  }
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    result.code = kFileNotFound;
-    result.error = std::strerror(errno);
-    return result;
-  }
+  result.code = code;
+  result.error = std::move(error);
+  return result;
+}
+
+// Reads the open file to its end; refuses one larger than a lexicon can be.
+FileBytes ReadAll(int fd) {
+  FileBytes result;
   std::vector<uint8_t> chunk(65536);
   while (true) {
-    std::size_t got = std::fread(chunk.data(), 1, chunk.size(), file);
+    const ssize_t got = ::read(fd, chunk.data(), chunk.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return Refused(kReadFault, Reason(errno));
+    if (got == 0) return result;
     result.bytes.insert(result.bytes.end(), chunk.begin(), chunk.begin() + got);
     if (result.bytes.size() > kMaxTextFileBytes) {
-      result.code = kTooLarge;
-      result.error = "is larger than 16 MiB: it can't be a lexicon";
-      break;
-    }
-    if (got < chunk.size()) {
-      if (std::ferror(file)) {
-        result.code = kReadFault;
-        result.error = std::strerror(errno);
-      }
-      break;
+      return Refused(kTooLarge, "is larger than 16 MiB: it can't be a lexicon");
     }
   }
-  std::fclose(file);
-  if (result.code != 0) result.bytes.clear();
+}
+
+}  // namespace
+
+// The type is checked before the file is opened, so that no device is opened at all, and again on
+// what was opened, in case the name was given to another file meanwhile; the opening itself never
+// waits (O_NONBLOCK), whatever the name has become.
+FileBytes ReadFileBytes(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return Refused(kFileNotFound, Reason(errno));
+  if (std::string why = NotARegularFile(status.st_mode); !why.empty()) {
+    return Refused(kFileNotFound, why);
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return Refused(kFileNotFound, Reason(errno));
+  FileBytes result;
+  if (::fstat(fd, &status) != 0) {
+    result = Refused(kReadFault, Reason(errno));
+  } else if (std::string why = NotARegularFile(status.st_mode); !why.empty()) {
+    result = Refused(kFileNotFound, why);
+  } else {
+    result = ReadAll(fd);
+  }
+  ::close(fd);
   return result;
 }
 
@@ -98,13 +129,12 @@ int TextFile::Reset(bool io_checking) {
     return kFileNotFound;
   }
   FileBytes file = ReadFileBytes(path_.string());
-  if (file.code == kTooLarge) {
-    throw pc::ProgramEnd{1, "zirkopan: " + path_.string() + " " + file.error};
-  }
+  const std::string shown_path = pc::ShownName(path_.string());
+  if (file.code == kTooLarge) throw pc::ProgramEnd{1, "zirkopan: " + shown_path + " " + file.error};
   if (file.code != 0) {
     open_ = false;
-    failure_ = path_.string() + ": " + file.error;
-    if (io_checking) pc::FailIo("cannot read the lexicon (" + file.error + "):", path_.string());
+    failure_ = shown_path + ": " + file.error;
+    if (io_checking) pc::FailIo("cannot read the lexicon (" + file.error + "):", shown_path);
     return file.code;
   }
   failure_.clear();

@@ -21,7 +21,9 @@ class TextFile {
   // the result code is returned (0 success, 2 file not found); with checking on a failure ends
   // the program.
   int Reset(bool io_checking = true);
-  // Why the last opening failed, naming every place looked in; empty after a success.
+  // Why the last opening failed, naming every place looked in (names shown as messages show
+  // them); empty after a success. Anything but a regular file is refused without waiting: a
+  // folder, a named pipe, a device.
   const std::string& Failure() const { return failure_; }
   // Opens the file's bytes as read from disk (the lexicon checker reads them itself).
   void OpenBytes(std::vector<uint8_t> bytes);
@@ -44,7 +46,7 @@ class TextFile {
 // lexicon checker. Empty error means success.
 struct FileBytes {
   std::vector<uint8_t> bytes;
-  int code = 0;       // 0 success, 2 not found or not a file, 8 too large
+  int code = 0;       // 0 success, 2 not found or not a regular file, 8 too large, 100 read fault
   std::string error;  // what went wrong, for messages
 };
 FileBytes ReadFileBytes(const std::string& path);

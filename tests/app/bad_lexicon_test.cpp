@@ -1,6 +1,6 @@
 // Bad lexicons: the game reads them as the format says and never crashes or hangs. Empty and
 // binary files, NUL and high bytes, one huge line, 40000 entries, a folder in the file's place,
-// a file that never ends, and the file changed or removed while the game runs.
+// a file far too large, and the file changed or removed while the game runs.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -90,8 +90,10 @@ TEST_F(BadLexicon, AFolderInItsPlaceGivesTheMissingFileScreen) {
   EXPECT_EQ(test::AttrAt(1, 1), 0x68);
 }
 
-TEST_F(BadLexicon, AFileThatNeverEndsIsRefusedBeforeAnyGraphics) {
-  ASSERT_EQ(symlink("/dev/zero", Lexicon().c_str()), 0);
+// A file of a gigabyte (sparse, so it costs no disk) is read only as far as a lexicon can go.
+TEST_F(BadLexicon, AFileFarTooLargeIsRefusedBeforeAnyGraphics) {
+  dir_.Write("engl.lex", "");
+  std::filesystem::resize_file(Lexicon(), 1u << 30);
   app::RunOutcome outcome = Run(kToBoard);
   EXPECT_EQ(outcome.exit_code, 1);
   EXPECT_NE(outcome.message.find(Lexicon()), std::string::npos) << outcome.message;

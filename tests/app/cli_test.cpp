@@ -207,4 +207,37 @@ TEST_F(Cli, CheckLexiconExitCodes) {
   EXPECT_EQ(Zirkopan("--check-lexicon " ZIRKOPAN_TEST_DATA_DIR "/indo.lex"), 0);
 }
 
+// Every name the program prints is shown with its control characters escaped, so that no file
+// name retitles the terminal or clears it: a lexicon folder, a key script, a capture, an option
+// and a lexicon for the checker.
+TEST_F(Cli, NamesAreShownWithTheirControlCharactersEscaped) {
+  const std::string retitle = "\x1B]0;PWNED\a", shown = "\\x1B]0;PWNED\\x07";
+  dir_.Write("keys.txt", "@0 <SPACE>1NN<SPACE><ESC>\n");
+  struct Printed {
+    const char* what;
+    std::string args;
+    int exit_code;
+    std::string said;
+  };
+  for (const Printed& c : {
+           Printed{"a lexicon folder",
+                   "--headless --keys keys.txt --data-dir " + test::ShellQuoted("/x/" + retitle), 0,
+                   "in none of /x/" + shown + "/"},
+           Printed{"a key script", "--headless --keys " + test::ShellQuoted("k" + retitle), 2,
+                   "the key script k" + shown + " cannot be read"},
+           Printed{"a capture",
+                   "--headless --data-dir . --keys keys.txt --text " +
+                       test::ShellQuoted("end:/none/" + retitle),
+                   1, "cannot write /none/" + shown + ": "},
+           Printed{"an option", test::ShellQuoted("--" + retitle), 2, "--" + shown + ": unknown"},
+           Printed{"a lexicon to check", "--check-lexicon " + test::ShellQuoted(retitle), 2,
+                   shown + ": cannot be read"},
+       }) {
+    EXPECT_EQ(Zirkopan(c.args), c.exit_code) << c.what << ": " << err_;
+    const std::string printed = out_ + err_;
+    EXPECT_NE(printed.find(c.said), std::string::npos) << c.what << ": " << printed;
+    EXPECT_EQ(printed.find_first_of("\x1B\a"), std::string::npos) << c.what << ": " << printed;
+  }
+}
+
 }  // namespace

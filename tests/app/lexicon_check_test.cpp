@@ -3,6 +3,7 @@
 #include "app/lexicon_check.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -123,12 +124,27 @@ INSTANTIATE_TEST_SUITE_P(
                   {"32768 entries: only the first 32767 are counted"},
                   "32768 entries, 1 finding"}));
 
-TEST(Checker, AMissingFileOrAFolderIsUnreadable) {
+// Nothing but a regular file is read: a named pipe without a writer is refused at once instead of
+// waiting for one, a device too, and a link that leads back to itself says so.
+TEST(Checker, AnythingButARegularFileIsUnreadable) {
   test::TempDir dir;
-  for (const std::string& path : {dir.path() + "/none.lex", dir.path(), std::string("/dev/zero")}) {
-    app::LexiconReport report = app::CheckLexicon(path);
-    EXPECT_EQ(report.exit_code, 2) << path;
-    EXPECT_EQ(report.summary.rfind(path + ": cannot be read", 0), 0u) << report.summary;
+  const std::string fifo = dir.path() + "/fifo.lex", loop = dir.path() + "/loop.lex";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_symlink("loop.lex", loop);
+  struct Unreadable {
+    std::string path;
+    const char* why;
+  };
+  for (const Unreadable& file : {
+           Unreadable{dir.path() + "/none.lex", "No such file or directory"},
+           Unreadable{dir.path(), "is a folder, not a file"},
+           Unreadable{"/dev/zero", "is a device, not a file"},
+           Unreadable{fifo, "is a named pipe, not a file"},
+           Unreadable{loop, "leads round a loop of symbolic links"},
+       }) {
+    app::LexiconReport report = app::CheckLexicon(file.path);
+    EXPECT_EQ(report.exit_code, 2) << file.path;
+    EXPECT_EQ(report.summary, file.path + ": cannot be read: " + file.why);
     EXPECT_TRUE(report.findings.empty());
   }
 }

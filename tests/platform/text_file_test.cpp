@@ -1,6 +1,7 @@
 // The lexicon's text file as the console library reads it: line ends, a lone line feed, the end
 // of file character, long lines, a last line without its end, reopening, and bad files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -76,14 +77,31 @@ TEST_F(TextFileTest, ResetReadsFromTheStartAgain) {
   EXPECT_EQ(file.ReadLine(24), "");  // reading at the end gives an empty text
 }
 
+// Anything but a regular file is refused without being opened for long: a named pipe no program
+// writes to would hold the opening forever, and a device may never end.
 TEST_F(TextFileTest, AMissingFileOrAFolderIsReportedWithCheckingOff) {
   pc_.PowerOnWithFolders({dir_.path()});
-  std::filesystem::create_directory(std::filesystem::path(dir_.path()) / "folder.lex");
-  for (const char* name : {"missing.lex", "folder.lex"}) {
+  const std::filesystem::path folder = dir_.path();
+  std::filesystem::create_directory(folder / "folder.lex");
+  ASSERT_EQ(mkfifo((folder / "fifo.lex").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", folder / "zero.lex");
+  std::filesystem::create_symlink("loop.lex", folder / "loop.lex");
+  struct Refused {
+    const char* name;
+    const char* failure;
+  };
+  for (const Refused& refused : {
+           Refused{"missing.lex", "missing.lex is in none of"},
+           Refused{"folder.lex", "folder.lex: is a folder, not a file"},
+           Refused{"fifo.lex", "fifo.lex: is a named pipe, not a file"},
+           Refused{"zero.lex", "zero.lex: is a device, not a file"},
+           Refused{"loop.lex", "loop.lex: leads round a loop of symbolic links"},
+       }) {
     TextFile file;
-    file.Assign(name);
-    EXPECT_EQ(file.Reset(false), 2) << name;
+    file.Assign(refused.name);
+    EXPECT_EQ(file.Reset(false), 2) << refused.name;
     EXPECT_FALSE(file.IsOpen());
+    EXPECT_NE(file.Failure().find(refused.failure), std::string::npos) << file.Failure();
   }
 }
 
@@ -141,17 +159,19 @@ TEST_F(TextFileTest, WithCheckingOnAFailureEndsTheProgramNamingTheFile) {
   }
 }
 
-TEST_F(TextFileTest, AFileThatNeverEndsIsRefusedWhateverTheChecking) {
-  std::filesystem::create_symlink("/dev/zero", std::filesystem::path(dir_.path()) / "zero.lex");
+// A file far larger than a lexicon (a gigabyte, sparse) is read no further than 16 MiB.
+TEST_F(TextFileTest, AFileFarTooLargeIsRefusedWhateverTheChecking) {
+  const std::string huge = dir_.Write("huge.lex", "");
+  std::filesystem::resize_file(huge, 1u << 30);
   pc_.PowerOnWithFolders({dir_.path()});
   TextFile file;
-  file.Assign("zero.lex");
+  file.Assign("huge.lex");
   try {
     file.Reset(false);
-    FAIL() << "an endless file was opened";
+    FAIL() << "a file of a gigabyte was opened";
   } catch (const pc::ProgramEnd& end) {
     EXPECT_EQ(end.exit_code, 1);
-    EXPECT_NE(end.message.find("zero.lex"), std::string::npos) << end.message;
+    EXPECT_NE(end.message.find("huge.lex"), std::string::npos) << end.message;
     EXPECT_NE(end.message.find("16 MiB"), std::string::npos) << end.message;
   }
 }

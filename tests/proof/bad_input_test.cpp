@@ -262,10 +262,19 @@ void AddOptionsForTheOtherHost(const AddCase& add) {
     c.exit_code = 2;
     c.message = refused.message;
   }
-  BadInput& c = add("CheckerOfOneEntry", Lexicon("CAT\r\n"));
+  {
+    BadInput& c = add("CheckerOfOneEntry", Lexicon("CAT\r\n"));
+    c.runner = Runner::kBinary;
+    c.options = "--check-lexicon engl.lex";
+    c.message = "engl.lex: 1 entry, nothing to report";
+  }
+  BadInput& c = add("CheckerOfANamedPipe", [](const proof::ProgramFolder& folder) {
+    mkfifo((fs::path(folder.play()) / "engl.lex").c_str(), 0600);
+  });
   c.runner = Runner::kBinary;
   c.options = "--check-lexicon engl.lex";
-  c.message = "engl.lex: 1 entry, nothing to report";
+  c.exit_code = 2;
+  c.message = "engl.lex: cannot be read: is a named pipe, not a file";
 }
 
 const std::vector<BadInput>& Cases() {
@@ -319,12 +328,28 @@ const std::vector<BadInput>& Cases() {
       c.first_text_row = "FILE \"engl.lex\" cannot be found";
       c.message = "engl.lex: is a folder, not a file; --data-dir DIR";
     }
+    // Nothing but a regular file is a lexicon: a device would never end, and a named pipe held
+    // the game (and the window's close button) in its opening until a program wrote to it.
     {
       BadInput& c = add("LexiconLinksToDevZero", [](const proof::ProgramFolder& folder) {
         fs::create_symlink("/dev/zero", fs::path(folder.play()) / "engl.lex");
       });
-      c.exit_code = 1;
-      c.message = "larger than 16 MiB";
+      c.first_text_row = "FILE \"engl.lex\" cannot be found";
+      c.message = "engl.lex: is a device, not a file; --data-dir DIR";
+    }
+    {
+      BadInput& c = add("LexiconIsANamedPipe", [](const proof::ProgramFolder& folder) {
+        mkfifo((fs::path(folder.play()) / "engl.lex").c_str(), 0600);
+      });
+      c.first_text_row = "FILE \"engl.lex\" cannot be found";
+      c.message = "engl.lex: is a named pipe, not a file; --data-dir DIR";
+    }
+    {
+      BadInput& c = add("LexiconIsALoopOfLinks", [](const proof::ProgramFolder& folder) {
+        fs::create_symlink("engl.lex", fs::path(folder.play()) / "engl.lex");
+      });
+      c.first_text_row = "FILE \"engl.lex\" cannot be found";
+      c.message = "engl.lex: leads round a loop of symbolic links; --data-dir DIR";
     }
     {
       // Removed during the first game, which the timer then loses: the next word draw fails.

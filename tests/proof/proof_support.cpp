@@ -52,7 +52,8 @@ std::map<std::string, int64_t> ProgramFolder::Listing() const {
   std::error_code ec;
   for (auto it = std::filesystem::recursive_directory_iterator(play(), ec);
        it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-    const auto relative = std::filesystem::relative(it->path(), play()).string();
+    // lexically: resolving the entry would fail on a loop of links the test made.
+    const auto relative = it->path().lexically_relative(play()).string();
     if (it->is_symlink(ec) || it->is_directory(ec)) {
       entries[relative] = -1;
       if (it->is_symlink(ec)) it.disable_recursion_pending();

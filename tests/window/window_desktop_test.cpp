@@ -2,6 +2,8 @@
 // icon, Ctrl+F5 saves into the pictures folder's Zirkopan folder (or the one named) and says
 // where in the title bar and once on standard error, and the last screen's title says a key
 // closes it.
+#include <sys/stat.h>
+
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -183,6 +185,36 @@ TEST_F(WindowDesktop, AReplayUsedUpLeavesTheTitle) {
     ASSERT_TRUE(Xdotool("key Pause"));
     EXPECT_EQ(TitleOnceItIs(title), title);
   }
+}
+
+// A folder whose name holds control characters is named with them escaped, in the title and on
+// standard error alike: a name never retitles the window or the terminal.
+TEST_F(WindowDesktop, AScreenshotFolderIsNamedWithItsControlCharactersEscaped) {
+  StartGame({}, {"--screenshot-dir", home_.path() + "/shots\x1B]0;PWNED\a"});
+  ASSERT_TRUE(Xdotool("key ctrl+F5"));
+  const std::string saved = home_.path() + "/shots\\x1B]0;PWNED\\x07/zirkopan-001.png";
+  EXPECT_EQ(TitleOnceItIs("Zirkopan \u2014 saved " + saved), "Zirkopan \u2014 saved " + saved);
+  ASSERT_TRUE(fs::exists(home_.path() + "/shots\x1B]0;PWNED\a/zirkopan-001.png")) << Messages();
+  EXPECT_NE(Messages().find("zirkopan: saved " + saved + "\n"), std::string::npos) << Messages();
+  EXPECT_EQ(Messages().find_first_of("\x1B\a"), std::string::npos) << Messages();
+}
+
+// A named pipe in the lexicon's place is refused without waiting for a program to write to it:
+// the game shows its missing-lexicon screen, and the window answers its close button.
+TEST_F(WindowDesktop, ANamedPipeAsTheLexiconLeavesTheWindowAnswering) {
+  test::TempDir lexicons;
+  ASSERT_EQ(mkfifo((lexicons.path() + "/engl.lex").c_str(), 0600), 0);
+  StartGame({}, {}, lexicons.path());
+  ASSERT_TRUE(Xdotool("key space 1 n n"));
+  const std::string title = "Zirkopan \u2014 press a key to close";
+  EXPECT_EQ(TitleOnceItIs(title), title) << Messages();
+  ASSERT_TRUE(PressCloseButton(XvfbDisplay()));
+  std::optional<int> exit_code = WaitExit(game_, 5s);
+  ASSERT_TRUE(exit_code.has_value()) << "the window does not answer its close button";
+  game_ = 0;
+  EXPECT_EQ(*exit_code, 0);
+  EXPECT_NE(Messages().find("engl.lex: is a named pipe, not a file"), std::string::npos)
+      << Messages();
 }
 
 // The missing-lexicon screen, after the start-up questions, is the game's end: it stays, and the

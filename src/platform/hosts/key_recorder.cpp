@@ -6,13 +6,15 @@
 #include <cstring>
 
 #include "platform/hosts/key_script.h"
+#include "platform/shown_text.h"
 
 namespace pc {
 
 std::unique_ptr<KeyRecorder> KeyRecorder::Open(const std::string& path, std::string& error) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) {
-    error = "zirkopan: cannot write the key record " + path + ": " + std::strerror(errno);
+    error =
+        "zirkopan: cannot write the key record " + ShownName(path) + ": " + std::strerror(errno);
     return nullptr;
   }
   return std::unique_ptr<KeyRecorder>(new KeyRecorder(path, file));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/output_file.h"
+#include "platform/shown_text.h"
 
 namespace pc {
 namespace {
@@ -82,7 +83,7 @@ std::optional<std::string> EncodePng(const Frame& frame, std::string& error) {
 bool WritePng(const Frame& frame, const std::string& path, std::string& error) {
   std::optional<std::string> png_bytes = EncodePng(frame, error);
   if (!png_bytes) {
-    error = "cannot write " + path + ": " + error;
+    error = "cannot write " + ShownName(path) + ": " + error;
     return false;
   }
   return ReplaceFile(path, *png_bytes, error);

@@ -23,6 +23,7 @@
 #include "platform/hosts/window_x_errors.h"
 #include "platform/machine.h"
 #include "platform/power_on.h"
+#include "platform/shown_text.h"
 #include "platform/wall_pacer.h"
 
 namespace pc {
@@ -360,10 +361,10 @@ class WindowHost : public Host {
   void SaveScreenshot(Machine& machine) {
     std::string path, error;
     if (display_->SaveScreenshot(machine, screenshot_folder_, path, error)) {
-      std::fprintf(stderr, "zirkopan: saved %s\n", path.c_str());
+      std::fprintf(stderr, "zirkopan: saved %s\n", ShownName(path).c_str());
       display_->Title().Note("saved " + path, SteadyClock::now());
     } else {
-      std::fprintf(stderr, "zirkopan: no screenshot: %s\n", error.c_str());
+      std::fprintf(stderr, "zirkopan: no screenshot: %s\n", ShownName(error).c_str());
       display_->Title().Note("no screenshot, see the terminal", SteadyClock::now());
     }
   }

@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include "platform/shown_text.h"
+
 namespace pc {
 namespace {
 
@@ -56,8 +58,10 @@ std::optional<WindowTitle::Clock::time_point> WindowTitle::NextWake() const {
   return note_until_;
 }
 
+// A note may name a file: its control characters are shown escaped, never sent to the window
+// manager.
 void WindowTitle::Show() {
-  std::string title = TitleText(state_, note_);
+  std::string title = ShownName(TitleText(state_, note_));
   if (title == shown_) return;
   shown_ = title;
   SDL_SetWindowTitle(window_, title.c_str());
