@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/output_names.h"
 #include "platform/shown_text.h"
 
 namespace app {
@@ -201,6 +202,11 @@ std::optional<ProgramOptions> ParseOptions(const std::vector<std::string>& args,
                arg == "--data-dir" || arg == "--check-lexicon") {
       auto text = value();
       if (!text) return bad("needs a value");
+      // An empty name would be taken as no file at all (or as the current folder).
+      if (text->empty() && arg != "--renderer") {
+        return bad(arg == "--data-dir" ? "needs a folder, not an empty name"
+                                       : "needs a file name, not an empty one");
+      }
       if (arg == "--keys") options.keys_path = *text;
       if (arg == "--speaker-log") headless.speaker_log_path = *text;
       if (arg == "--wav") headless.wav_path = *text;
@@ -275,9 +281,14 @@ std::optional<ProgramOptions> ParseOptions(const std::vector<std::string>& args,
     return std::nullopt;
   }
   if (!options.headless && !options.terminal && headless_option && !options.check_lexicon) {
-    error = "zirkopan: " + *headless_option +
-            " works only with --headless; the window takes its keys from the keyboard and "
-            "writes no captures (see zirkopan --help)";
+    error = "zirkopan: " + *headless_option + " works only with --headless" +
+            (FitsTheTerminal(*headless_option) ? " or --terminal" : "") +
+            "; the window takes its keys from the keyboard and writes no captures (see zirkopan "
+            "--help)";
+    return std::nullopt;
+  }
+  if (std::optional<std::string> doubled = DoubledFile(options)) {
+    error = "zirkopan: " + *doubled + " (see zirkopan --help)";
     return std::nullopt;
   }
   return options;

@@ -240,4 +240,74 @@ TEST_F(Cli, NamesAreShownWithTheirControlCharactersEscaped) {
   }
 }
 
+// A file option given an empty name is refused, where it used to mean no file at all (or the
+// current folder as the lexicons' one).
+TEST_F(Cli, AnEmptyNameIsRefused) {
+  struct Empty {
+    const char* args;
+    const char* said;
+  };
+  for (const Empty& c : {
+           Empty{"--headless --keys ''", "--keys: needs a file name"},
+           Empty{"--headless --keys=", "--keys: needs a file name"},
+           Empty{"--terminal --keys ''", "--keys: needs a file name"},
+           Empty{"--headless --keys keys.txt --speaker-log ''", "--speaker-log: needs a file name"},
+           Empty{"--headless --keys keys.txt --wav ''", "--wav: needs a file name"},
+           Empty{"--headless --keys keys.txt --data-dir ''", "--data-dir: needs a folder"},
+           Empty{"--headless --keys keys.txt --data-dir=", "--data-dir: needs a folder"},
+           Empty{"--check-lexicon ''", "--check-lexicon: needs a file name"},
+       }) {
+    dir_.Write("keys.txt", kToBoard);
+    EXPECT_EQ(Zirkopan(c.args), 2) << c.args << ": " << err_;
+    EXPECT_NE(err_.find(c.said), std::string::npos) << c.args << ": " << err_;
+  }
+}
+
+// Two outputs naming one file, or an output naming the key script, would have the last writer
+// win silently: refused before anything runs, whatever the spelling of the name. A device takes
+// every writer in turn, so naming one twice is let be.
+TEST_F(Cli, TwoOptionsNamingOneFileAreRefused) {
+  std::filesystem::create_directory(Path("sub"));
+  dir_.Write("old.txt", "kept");
+  std::filesystem::create_symlink("old.txt", Path("link.txt"));
+  struct Doubled {
+    const char* outputs;
+    const char* said;  // empty: accepted
+  };
+  for (const Doubled& c : {
+           Doubled{"--screenshot end:a --text end:a", "--screenshot end:a and --text end:a name"},
+           Doubled{"--text 100:a.txt --text end:./sub/../a.txt", "--text 100:a.txt and --text"},
+           Doubled{"--speaker-log out --wav out", "--speaker-log out and --wav out name"},
+           Doubled{"--cells end:keys.txt", "the key script would be written over"},
+           Doubled{"--text end:link.txt --cells end:old.txt", "name the same file"},
+           Doubled{"--text end:/dev/null --cells end:/dev/null", ""},
+           Doubled{"--text end:a.txt --cells end:a.cells", ""},
+       }) {
+    for (const char* name : {"a", "a.txt", "out"}) std::filesystem::remove(Path(name));
+    const int exit_code = Headless("@0 <SPACE>1NN<SPACE><ESC>\n", c.outputs);
+    if (*c.said == '\0') {
+      EXPECT_EQ(exit_code, 0) << c.outputs << ": " << err_;
+      continue;
+    }
+    EXPECT_EQ(exit_code, 2) << c.outputs;
+    EXPECT_NE(err_.find(c.said), std::string::npos) << c.outputs << ": " << err_;
+    for (const char* name : {"a", "a.txt", "out"}) {
+      EXPECT_FALSE(std::filesystem::exists(Path(name))) << c.outputs << ": nothing was run";
+    }
+    EXPECT_EQ(test::ReadFile(Path("old.txt")), "kept");
+  }
+}
+
+// The options that the terminal plays too say so when given to the window.
+TEST_F(Cli, AnOptionOfTheHeadlessHostForTheWindowNamesTheHostsThatTakeIt) {
+  EXPECT_EQ(Zirkopan("--keys keys.txt"), 2);
+  EXPECT_NE(err_.find("--keys works only with --headless or --terminal"), std::string::npos)
+      << err_;
+  EXPECT_EQ(Zirkopan("--max-time 10"), 2);
+  EXPECT_NE(err_.find("--max-time works only with --headless or --terminal"), std::string::npos)
+      << err_;
+  EXPECT_EQ(Zirkopan("--wav a.wav"), 2);
+  EXPECT_NE(err_.find("--wav works only with --headless;"), std::string::npos) << err_;
+}
+
 }  // namespace
