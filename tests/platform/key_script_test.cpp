@@ -84,4 +84,44 @@ TEST(KeyScript, TheClockStartCommentRoundTrips) {
   EXPECT_EQ(Parse("# --clock-start 10:00:00\n@0 a\n").size(), 1u) << "still a comment";
 }
 
+// A time is a number of milliseconds followed by a space, no larger than a script may name; a
+// recorded clock start line holds a time of day. Each fault gets its own message.
+TEST(KeyScript, TimesAndClockStartsSayWhatIsWrongWithThem) {
+  struct Case {
+    const char* script;
+    const char* why;  // empty: the script parses
+  };
+  const Case cases[] = {
+      {"+1e3 A", "line 1: the time in milliseconds must be followed by a space"},
+      {"@100A", "line 1: the time in milliseconds must be followed by a space"},
+      {"@0 a\n+5,5 b", "line 2: the time in milliseconds must be followed by a space"},
+      {"@100 A\n+1000\n@1100\tB", ""},
+      {"@9223372036854775807 a", ""},
+      {"@9223372036854775808 a", "line 1: the time is later than the latest a script can name"},
+      {"@99999999999999999999 a", "line 1: the time is later than the latest a script can name"},
+      {"@9223372036854775807 a\n+0 b", ""},
+      {"@9223372036854775807 a\n+1 b",
+       "line 2: the time after the line above is later than the latest a script can name"},
+      {"@5 a\n+18446744073709551615 b",
+       "line 2: the time is later than the latest a script can name"},
+      {"# --clock-start 99:99:99\n@0 a", "line 1: the clock start needs a time of day"},
+      {"@0 a\n# --clock-start 24:00:00", "line 2: the clock start needs a time of day"},
+      {"# --clock-start 10:00", "line 1: the clock start needs a time of day"},
+      {"# --clock-start 23:59:59  \r\n@0 a", ""},
+      {"# a comment about --clock-start 99:99:99\n@0 a", ""},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const bool parsed = pc::ParseKeyScript(c.script, error).has_value();
+    if (*c.why == '\0') {
+      EXPECT_TRUE(parsed) << c.script << ": " << error;
+    } else {
+      EXPECT_FALSE(parsed) << c.script;
+      EXPECT_EQ(error.rfind(std::string("key script ") + c.why, 0), 0u)
+          << c.script << ": " << error;
+    }
+  }
+  EXPECT_EQ(pc::ClockStartOf("# --clock-start 23:59:59  \r\n@0 a"), 86399u);
+}
+
 }  // namespace

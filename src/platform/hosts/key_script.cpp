@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 
@@ -96,6 +97,43 @@ std::string_view TakeLine(std::string_view& text) {
 
 constexpr std::string_view kClockStartPrefix = "# --clock-start ";
 
+// The latest time a script may name: the clock then still has room to run on for longer than any
+// run lasts, where a time near the counter's end would turn it over.
+constexpr uint64_t kLatestScriptMs = INT64_MAX;
+
+// The time of day of a recorded clock start line, spaces after it allowed; nothing for a line
+// that is no such line.
+std::optional<std::string_view> ClockStartText(std::string_view line) {
+  if (!line.starts_with(kClockStartPrefix)) return std::nullopt;
+  line.remove_prefix(kClockStartPrefix.size());
+  const std::size_t last = line.find_last_not_of(" \t");
+  return line.substr(0, last == std::string_view::npos ? 0 : last + 1);
+}
+
+// The time at the start of a line after its + or @, and where the keys begin; or nothing with
+// why set.
+std::optional<uint64_t> LineTime(std::string_view line, std::size_t& keys_at, std::string& why) {
+  uint64_t ms = 0;
+  const char* digits = line.data() + 1;
+  const char* end = line.data() + line.size();
+  auto [rest, ec] = std::from_chars(digits, end, ms);
+  if (ec == std::errc::result_out_of_range || (ec == std::errc{} && ms > kLatestScriptMs)) {
+    why = "the time is later than the latest a script can name, " +
+          std::to_string(kLatestScriptMs) + " ms";
+    return std::nullopt;
+  }
+  if (ec != std::errc{} || rest == digits) {
+    why = "no time in milliseconds";
+    return std::nullopt;
+  }
+  if (rest != end && *rest != ' ' && *rest != '\t') {
+    why = "the time in milliseconds must be followed by a space before the keys";
+    return std::nullopt;
+  }
+  keys_at = static_cast<std::size_t>(rest - line.data());
+  return ms;
+}
+
 }  // namespace
 
 std::optional<std::vector<ScriptEvent>> ParseKeyScript(std::string_view text, std::string& error) {
@@ -107,23 +145,33 @@ std::optional<std::vector<ScriptEvent>> ParseKeyScript(std::string_view text, st
   while (!text.empty()) {
     std::string_view line = TakeLine(text);
     ++line_number;
-    std::size_t first = line.find_first_not_of(" \t");
-    if (first == std::string_view::npos || line[first] == '#') continue;
-    line.remove_prefix(first);
-
     auto fail = [&](const std::string& why) {
       error = "key script line " + std::to_string(line_number) + ": " + why;
       return std::nullopt;
     };
+    if (std::optional<std::string_view> clock_start = ClockStartText(line)) {
+      if (!ParseTimeOfDay(*clock_start)) {
+        return fail("the clock start needs a time of day from 00:00:00 to 23:59:59");
+      }
+      continue;
+    }
+    std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string_view::npos || line[first] == '#') continue;
+    line.remove_prefix(first);
+
     char sign = line[0];
     if (sign != '+' && sign != '@') return fail("a line starts with +MS or @MS");
-    uint64_t ms = 0;
-    auto [rest, ec] = std::from_chars(line.data() + 1, line.data() + line.size(), ms);
-    if (ec != std::errc{} || rest == line.data() + 1) return fail("no time in milliseconds");
-    uint64_t time_ms = sign == '+' ? previous_ms + ms : ms;
-    if (time_ms < previous_ms) return fail("the time goes back before the line above");
     std::string why;
-    auto keys = ParseKeys(line.substr(static_cast<std::size_t>(rest - line.data())), why);
+    std::size_t keys_at = 0;
+    std::optional<uint64_t> ms = LineTime(line, keys_at, why);
+    if (!ms) return fail(why);
+    if (sign == '+' && *ms > kLatestScriptMs - previous_ms) {
+      return fail("the time after the line above is later than the latest a script can name, " +
+                  std::to_string(kLatestScriptMs) + " ms");
+    }
+    uint64_t time_ms = sign == '+' ? previous_ms + *ms : *ms;
+    if (time_ms < previous_ms) return fail("the time goes back before the line above");
+    auto keys = ParseKeys(line.substr(keys_at), why);
     if (!keys) return fail(why);
     events.push_back(ScriptEvent{time_ms, std::move(*keys)});
     previous_ms = time_ms;
@@ -162,9 +210,8 @@ std::string ClockStartComment(uint32_t clock_start_s) {
 
 std::optional<uint32_t> ClockStartOf(std::string_view text) {
   while (!text.empty()) {
-    std::string_view line = TakeLine(text);
-    if (line.substr(0, kClockStartPrefix.size()) == kClockStartPrefix) {
-      return ParseTimeOfDay(line.substr(kClockStartPrefix.size()));
+    if (std::optional<std::string_view> clock_start = ClockStartText(TakeLine(text))) {
+      return ParseTimeOfDay(*clock_start);
     }
   }
   return std::nullopt;

@@ -18,7 +18,9 @@ struct ScriptEvent {
   std::vector<Key> keys;
 };
 
-// The events in time order, or nothing with error naming the bad line.
+// The events in time order, or nothing with error naming the bad line. A time is followed by a
+// space (or the line's end) and lies between 0 and 2^63 - 1 ms; a recorded clock start line
+// ("# --clock-start HH:MM:SS") must hold a time of day, while any other "#" line is a comment.
 std::optional<std::vector<ScriptEvent>> ParseKeyScript(std::string_view text, std::string& error);
 
 // A key as the script writes it ("a", "<SPACE>", "<F1>"); nothing for a key it has no name for
