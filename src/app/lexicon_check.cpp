@@ -17,6 +17,8 @@ constexpr std::size_t kPlayedCharacters = 24;   // the rest of a line is never p
 constexpr std::size_t kShownCharacters = 19;    // what the reward picture shows whole
 constexpr std::size_t kWhaleEntries = 271;      // the intro's whale leaves the screen after these
 constexpr std::size_t kCountedEntries = 32767;  // the count is a 16-bit number
+constexpr std::size_t kPreviewMs = 30;          // the intro shows every entry this long
+constexpr std::size_t kLongIntroMs = 60'000;    // an intro longer than this is worth a warning
 
 std::string Quoted(std::string_view entry) {
   std::string out = "\"" + pc::ShownBytes(entry.substr(0, 40));
@@ -53,6 +55,16 @@ void CheckEntry(std::size_t line, std::string_view entry, std::vector<std::strin
     findings.push_back(where + Quoted(entry) + " is " + std::to_string(entry.size()) +
                        " characters long: the reward picture shows only the first 19 whole");
   }
+}
+
+// The intro flashes every entry past before the first game, the uncounted ones too.
+std::optional<std::string> LongIntro(std::size_t entries) {
+  const std::size_t intro_ms = entries * kPreviewMs;
+  if (intro_ms <= kLongIntroMs) return std::nullopt;
+  const std::size_t seconds = intro_ms / 1000;
+  return std::to_string(entries) + " entries: the intro shows each for 30 ms, so the first game " +
+         "comes after " + std::to_string(seconds / 60) + " min " + std::to_string(seconds % 60) +
+         " s of it";
 }
 
 }  // namespace
@@ -99,6 +111,9 @@ LexiconReport CheckLexicon(const std::string& path) {
   } else if (entries > kWhaleEntries) {
     report.findings.push_back(std::to_string(entries) +
                               " entries: beyond 271 the intro's whale leaves the screen");
+  }
+  if (std::optional<std::string> long_intro = LongIntro(entries)) {
+    report.findings.push_back(*long_intro);
   }
   std::size_t count = report.findings.size();
   report.summary = pc::ShownName(path) + ": " + std::to_string(entries) +

@@ -118,11 +118,25 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   {"272 entries: beyond 271 the intro's whale"},
                   "272 entries, 1 finding"},
+        CheckCase{"IntroOfAMinute",
+                  test::LexiconLines(2000),
+                  1,
+                  {"2000 entries: beyond 271 the intro's whale"},
+                  "2000 entries, 1 finding"},
+        CheckCase{"IntroOfMoreThanAMinute",
+                  test::LexiconLines(2001),
+                  1,
+                  {"2001 entries: beyond 271 the intro's whale",
+                   "2001 entries: the intro shows each for 30 ms, so the first game comes after 1 "
+                   "min 0 s of it"},
+                  "2001 entries, 2 findings"},
         CheckCase{"Count32768",
                   test::LexiconLines(32768, "A"),
                   1,
-                  {"32768 entries: only the first 32767 are counted"},
-                  "32768 entries, 1 finding"}));
+                  {"32768 entries: only the first 32767 are counted",
+                   "32768 entries: the intro shows each for 30 ms, so the first game comes after "
+                   "16 min 23 s of it"},
+                  "32768 entries, 2 findings"}));
 
 // Nothing but a regular file is read: a named pipe without a writer is refused at once instead of
 // waiting for one, a device too, and a link that leads back to itself says so.
