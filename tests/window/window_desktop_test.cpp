@@ -133,6 +133,18 @@ INSTANTIATE_TEST_SUITE_P(
                         {},
                         "# the desktop's own names\nXDG_PICTURES_DIR=\"$HOME/Gambar\"\n",
                         "$HOME/Gambar/Zirkopan"},
+        // A relative folder in either variable is ignored, as the XDG rules ask: it would put
+        // the screenshots wherever the game was started.
+        ScreenshotPlace{"RelativeXdgPicturesDirIsIgnored",
+                        {"XDG_PICTURES_DIR=Foto"},
+                        {},
+                        nullptr,
+                        "$HOME/Pictures/Zirkopan"},
+        ScreenshotPlace{"RelativeXdgConfigHomeIsIgnored",
+                        {"XDG_CONFIG_HOME=.config"},
+                        {},
+                        "XDG_PICTURES_DIR=\"$HOME/Gambar\"\n",
+                        "$HOME/Gambar/Zirkopan"},
         ScreenshotPlace{"TheFolderNamed",
                         {"XDG_PICTURES_DIR=$HOME/Foto"},
                         {"--screenshot-dir=$HOME/shots"},

@@ -34,12 +34,14 @@ std::string Environment(const char* name) {
   return value == nullptr ? "" : value;
 }
 
+// A relative XDG_PICTURES_DIR or XDG_CONFIG_HOME is ignored, as the XDG rules ask of every such
+// variable: it would put the screenshots wherever the game happened to be started.
 std::string PicturesFolder() {
   std::string pictures = Environment("XDG_PICTURES_DIR");
-  if (!pictures.empty()) return pictures;
+  if (pictures.starts_with('/')) return pictures;
   const std::string home = Environment("HOME");
   std::string config = Environment("XDG_CONFIG_HOME");
-  if (config.empty() && !home.empty()) config = home + "/.config";
+  if (!config.starts_with('/')) config = home.empty() ? "" : home + "/.config";
   if (!config.empty()) pictures = PicturesFromUserDirs(config + "/user-dirs.dirs", home);
   if (!pictures.empty()) return pictures;
   return home.empty() ? "" : home + "/Pictures";

@@ -7,9 +7,9 @@
 
 namespace pc {
 
-// The folder asked for (--screenshot-dir) when given; else $XDG_PICTURES_DIR, the pictures folder
-// of $XDG_CONFIG_HOME/user-dirs.dirs (~/.config when unset), or ~/Pictures, with /Zirkopan after
-// it; the current folder when there is no home either.
+// The folder asked for (--screenshot-dir) when given; else an absolute $XDG_PICTURES_DIR, the
+// pictures folder of $XDG_CONFIG_HOME/user-dirs.dirs (~/.config when unset or relative), or
+// ~/Pictures, with /Zirkopan after it; the current folder when there is no home either.
 std::string ScreenshotFolder(const std::string& asked);
 
 }  // namespace pc
