@@ -33,11 +33,12 @@ class Cli : public ::testing::Test {
     dir_.Write("indo.lex", "KUCING\r\n");
   }
 
-  // Runs the program with args inside the folder; returns its exit code.
-  int Zirkopan(const std::string& args) {
+  // Runs the program with args inside the folder, settings (env) before it; returns its exit
+  // code.
+  int Zirkopan(const std::string& args, const std::string& settings = "") {
     std::string unredirected;
     const int exit_code =
-        test::RunBinary(dir_.path(), "", args + " >out.txt 2>err.txt", unredirected);
+        test::RunBinary(dir_.path(), settings, args + " >out.txt 2>err.txt", unredirected);
     out_ = test::ReadFile(Path("out.txt"));
     err_ = test::ReadFile(Path("err.txt"));
     return exit_code;
@@ -295,6 +296,61 @@ TEST_F(Cli, TwoOptionsNamingOneFileAreRefused) {
       EXPECT_FALSE(std::filesystem::exists(Path(name))) << c.outputs << ": nothing was run";
     }
     EXPECT_EQ(test::ReadFile(Path("old.txt")), "kept");
+  }
+}
+
+// Every numeric option at the edges of its range, just in and just out, as the command line takes
+// it: a window option taken reaches the search for a display (or the note that the build has no
+// window), which names --headless, a headless one runs.
+TEST_F(Cli, NumericOptionsTakeTheirEdgeValues) {
+  const std::string no_display = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
+  struct Edge {
+    const char* args;
+    int exit_code;
+    const char* said;
+  };
+  const char* kScale = "--scale: needs a whole number from 1 to 16";
+  const char* kVolume = "--volume: needs a whole number from 0 to 100";
+  const char* kMaxTime = "--max-time: needs milliseconds";
+  const char* kClock = "--clock-start: needs a time of day";
+  const char* kCapture = "--screenshot: needs T:FILE";
+  const char* kHeadless = "--headless --data-dir . --keys keys.txt ";
+  dir_.Write("keys.txt", "@0 <SPACE>1NN<SPACE><ESC>\n");
+  for (const Edge& c : {
+           Edge{"--scale 1", 2, "--headless"},
+           Edge{"--scale 16", 2, "--headless"},
+           Edge{"--scale 0", 2, kScale},
+           Edge{"--scale 17", 2, kScale},
+           Edge{"--volume 0", 2, "--headless"},
+           Edge{"--volume 100", 2, "--headless"},
+           Edge{"--volume 101", 2, kVolume},
+           Edge{"--volume -1", 2, kVolume},
+           Edge{"--terminal --volume 100", 2, "--terminal needs a terminal"},
+           Edge{"--terminal --volume 101", 2, kVolume},
+           Edge{"--max-time 0", 124, "time limit of 0 ms"},
+           Edge{"--max-time 18446744073709551615", 0, ""},
+           Edge{"--max-time 18446744073709551616", 2, kMaxTime},
+           Edge{"--max-time -1", 2, kMaxTime},
+           Edge{"--clock-start 00:00:00", 0, ""},
+           Edge{"--clock-start 23:59:59", 0, ""},
+           Edge{"--clock-start 24:00:00", 2, kClock},
+           Edge{"--clock-start 23:60:00", 2, kClock},
+           Edge{"--clock-start 23:59:60", 2, kClock},
+           Edge{"--screenshot 0:a.png", 0, ""},
+           Edge{"--screenshot 18446744073709551615:a.png", 0, ""},
+           Edge{"--screenshot 18446744073709551616:a.png", 2, kCapture},
+       }) {
+    const std::string args = c.args;
+    const bool window = args.starts_with("--scale") || args.starts_with("--volume");
+    const bool terminal = args.starts_with("--terminal");
+    EXPECT_EQ(Zirkopan((window || terminal ? "" : kHeadless) + args, window ? no_display : ""),
+              c.exit_code)
+        << args << ": " << err_;
+    if (*c.said == '\0') {
+      EXPECT_EQ(err_, "") << args;
+    } else {
+      EXPECT_NE(err_.find(c.said), std::string::npos) << args << ": " << err_;
+    }
   }
 }
 

@@ -44,7 +44,8 @@ void HeadlessHost::DeliverKeysUpTo(Machine& machine, uint64_t time_ms) {
 }
 
 // Captures whose time lies before time_ms show the screen as it stands now: nothing is drawn
-// while the clock jumps.
+// while the clock jumps. One at time_ms itself waits for the next jump: what the game draws at
+// time_ms, once the wait that ends there is over, is part of the screen at time_ms.
 void HeadlessHost::TakeCapturesUpTo(Machine& machine, uint64_t time_ms) {
   for (std::size_t i = 0; i < options_.captures.size(); ++i) {
     const Capture& capture = options_.captures[i];
