@@ -38,11 +38,14 @@ const char kUsage[] =
     "  --replay FILE           play a key script in the window at the game's own speed\n"
     "  --screenshot-dir DIR    where Ctrl+F5 saves (default: the Zirkopan folder in the\n"
     "                          pictures folder, $XDG_PICTURES_DIR or ~/Pictures)\n"
+    "  --keep-running          go on while another window has the keyboard (default: the\n"
+    "                          game pauses then, as when the window is minimised)\n"
     "\n"
     "window keys (none of them reaches the game):\n"
     "  Alt+Enter               fullscreen on and off\n"
     "  Ctrl+F5                 save a PNG of the screen, named in the title for two seconds\n"
-    "  Pause                   freeze the game and its clock; Pause again goes on\n"
+    "  Pause                   freeze the game and its clock until Pause again; a window\n"
+    "                          minimised or without the keyboard pauses too, until it is back\n"
     "  Ctrl+Up, Ctrl+Down      volume up or down by 10\n"
     "  Ctrl+M                  sound off and on\n"
     "\n"
@@ -142,7 +145,7 @@ bool ReadKeyScriptFile(const std::string& path, std::string& text, std::string& 
 bool IsWindowOption(std::string_view arg) {
   return arg == "--fullscreen" || arg == "--scale" || arg == "--integer-scale" ||
          arg == "--renderer" || arg == "--volume" || arg == "--scaler" || arg == "--record" ||
-         arg == "--replay" || arg == "--screenshot-dir";
+         arg == "--replay" || arg == "--screenshot-dir" || arg == "--keep-running";
 }
 
 // The terminal plays a key script and keeps a time limit as the headless host does, and sounds at
@@ -193,6 +196,8 @@ std::optional<ProgramOptions> ParseOptions(const std::vector<std::string>& args,
       options.terminal = true;
     } else if (arg == "--fullscreen") {
       options.window.fullscreen = true;
+    } else if (arg == "--keep-running") {
+      options.window.keep_running = true;
     } else if (arg == "--integer-scale") {
       options.window.scaler = pc::Scaler::kInteger;
     } else if (arg == "--keys" || arg == "--speaker-log" || arg == "--wav" || arg == "--renderer" ||

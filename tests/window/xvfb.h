@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+struct _XDisplay;
+
 namespace window_test {
 
 // Starts a child with extra environment, in folder; its standard error goes to stderr_path.
@@ -36,6 +38,35 @@ class XvfbServer {
  private:
   pid_t pid_ = 0;
   std::string display_;
+};
+
+// A window manager (openbox) on display, ready once it has announced itself on the root window;
+// stopped with the object. ready() is false when it could not be started.
+class WindowManager {
+ public:
+  explicit WindowManager(const std::string& display);
+  ~WindowManager();
+  WindowManager(const WindowManager&) = delete;
+  WindowManager& operator=(const WindowManager&) = delete;
+  bool ready() const { return ready_; }
+
+ private:
+  pid_t pid_ = 0;
+  bool ready_ = false;
+};
+
+// Another program's window named "Other", mapped on display; gone with the object. A window
+// manager gives it the keyboard's focus when asked (xdotool windowactivate).
+class OtherWindow {
+ public:
+  explicit OtherWindow(const std::string& display);
+  ~OtherWindow();
+  OtherWindow(const OtherWindow&) = delete;
+  OtherWindow& operator=(const OtherWindow&) = delete;
+
+ private:
+  _XDisplay* display_ = nullptr;
+  unsigned long window_ = 0;
 };
 
 // The test program's display name (":90"), started on first use and stopped at exit; empty when

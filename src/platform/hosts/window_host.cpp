@@ -20,6 +20,7 @@
 #include "platform/hosts/window_audio.h"
 #include "platform/hosts/window_display.h"
 #include "platform/hosts/window_keys.h"
+#include "platform/hosts/window_pause.h"
 #include "platform/hosts/window_x_errors.h"
 #include "platform/machine.h"
 #include "platform/power_on.h"
@@ -58,7 +59,8 @@ class WindowHost : public Host {
       : display_(std::move(display)),
         recorder_(std::move(recorder)),
         screenshot_folder_(ScreenshotFolder(options.screenshot_dir)),
-        volume_percent_(options.volume_percent) {
+        volume_percent_(options.volume_percent),
+        keep_running_(options.keep_running) {
     if (!options.replay.empty()) replay_.emplace(options.replay);
     ShowState();
   }
@@ -74,7 +76,7 @@ class WindowHost : public Host {
     DeliverReplayUpTo(machine, deadline_ms);
     for (;;) {
       PumpEvents(machine);
-      if (paused_) {
+      if (Paused()) {
         // The machine's clock stands where the wall clock had taken it when the pause began; the
         // rest of the wait comes after the pause.
         uint64_t reached_ms = MachineTimeNow(deadline_ms);
@@ -95,7 +97,7 @@ class WindowHost : public Host {
     StartClock(machine);
     DeliverReplayUpTo(machine, machine.now_ms);
     PumpEvents(machine);
-    if (paused_) HoldWhilePaused(machine, machine.now_ms);
+    if (Paused()) HoldWhilePaused(machine, machine.now_ms);
     Refresh(machine, SteadyClock::now());
     RecordKeys(machine.now_ms);
   }
@@ -112,7 +114,7 @@ class WindowHost : public Host {
     int64_t started_ns = SteadyNowNs();
     for (;;) {
       PumpEvents(machine);
-      if (paused_) {
+      if (Paused()) {
         reached_ms += pacer_.UntimedWaitEnded(reached_ms, started_ns, SteadyNowNs());
         HoldWhilePaused(machine, reached_ms);
         started_ns = SteadyNowNs();
@@ -141,7 +143,7 @@ class WindowHost : public Host {
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
     finishing_ = true;
-    paused_ = false;
+    pause_ = {};
     display_->Title().SetState("press a key to close");
     try {
       while (!key_after_end_) {
@@ -207,7 +209,7 @@ class WindowHost : public Host {
   // it stood, as after an untimed key wait, so no delays come in a burst.
   void HoldWhilePaused(Machine& machine, uint64_t stood_at_ms) {
     if (audio_) audio_->Hold(true);
-    while (paused_) {
+    while (Paused()) {
       Refresh(machine, SteadyClock::now());
       WaitForEvent(machine, std::nullopt);
     }
@@ -215,11 +217,12 @@ class WindowHost : public Host {
     pacer_.Restart(stood_at_ms, SteadyNowNs());
   }
 
-  void SetPaused(bool paused, bool by_minimising) {
-    if (finishing_ || paused == paused_) return;
-    if (!paused && paused_by_minimising_ && !by_minimising) return;  // back when shown again
-    paused_ = paused;
-    paused_by_minimising_ = paused && by_minimising;
+  bool Paused() const { return Held(pause_); }
+
+  // The last screen waits for a key whatever happens to the window.
+  void Pause(PauseEvent event) {
+    if (finishing_) return;
+    pause_ = NextPauseState(pause_, event, keep_running_);
     ShowState();
   }
 
@@ -228,7 +231,7 @@ class WindowHost : public Host {
 
   // The title tells what holds the game's keys: a pause, a replay, or nothing.
   void ShowState() {
-    display_->Title().SetState(paused_ ? "paused" : Replaying() ? "replaying" : "");
+    display_->Title().SetState(Paused() ? "paused" : Replaying() ? "replaying" : "");
   }
 
   // Sleeps until an event, the display's next blink or deferred present, or until (if given),
@@ -262,7 +265,7 @@ class WindowHost : public Host {
 
   void HandleEvent(Machine& machine, const SDL_Event& event) {
     if (event.type == SilentEvent()) {
-      if (audio_ && !paused_) audio_->PauseIfSilent(SteadyNowNs());
+      if (audio_ && !Paused()) audio_->PauseIfSilent(SteadyNowNs());
       return;
     }
     switch (event.type) {
@@ -291,11 +294,17 @@ class WindowHost : public Host {
       case SDL_WINDOWEVENT_CLOSE:
         Close();
       case SDL_WINDOWEVENT_MINIMIZED:
-        SetPaused(true, true);
+        Pause(PauseEvent::kMinimised);
         break;
       case SDL_WINDOWEVENT_RESTORED:
-        SetPaused(false, true);
+        Pause(PauseEvent::kRestored);
         display_->Invalidate();
+        break;
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        Pause(PauseEvent::kFocusLost);
+        break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+        Pause(PauseEvent::kFocusGained);
         break;
       case SDL_WINDOWEVENT_EXPOSED:
       case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -332,7 +341,7 @@ class WindowHost : public Host {
     } else if (ctrl && keysym.sym == SDLK_F5) {
       SaveScreenshot(machine);
     } else if (keysym.sym == SDLK_PAUSE && !ctrl) {
-      SetPaused(!paused_, false);
+      Pause(PauseEvent::kPauseKey);
     } else if (ctrl && (keysym.sym == SDLK_UP || keysym.sym == SDLK_DOWN)) {
       int step = keysym.sym == SDLK_UP ? kVolumeStep : -kVolumeStep;
       volume_percent_ = std::clamp(volume_percent_ + step, 0, 100);
@@ -370,7 +379,7 @@ class WindowHost : public Host {
 
   // A key for the game: from the keyboard, unless a replay plays the keys or the game is paused.
   void TypeKey(Machine& machine, Key key) {
-    if (paused_ || Replaying()) return;
+    if (Paused() || Replaying()) return;
     if (machine.keys.Push(key)) received_.push_back(key);
   }
 
@@ -409,10 +418,10 @@ class WindowHost : public Host {
   bool closed_ = false;
   bool finishing_ = false;
   bool key_after_end_ = false;
-  bool paused_ = false;
-  bool paused_by_minimising_ = false;
+  PauseState pause_;
   std::string screenshot_folder_;
   int volume_percent_;
+  bool keep_running_;  // losing the focus does not pause
   bool muted_ = false;
 };
 
