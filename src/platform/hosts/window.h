@@ -24,6 +24,7 @@ struct WindowOptions {
   std::string screenshot_dir;       // where Ctrl+F5 saves; "": the pictures folder's Zirkopan
   std::string record_path;          // where every key the game receives is written; "": nowhere
   std::vector<ScriptEvent> replay;  // keys played at their times instead of the keyboard's
+  std::string replay_path;          // the file replay came from, which the record never is
   std::vector<uint32_t> icon_argb;  // the window's icon, 0xAARRGGBB row by row; none when empty
   int icon_size_px = 0;             // its width and height
 };

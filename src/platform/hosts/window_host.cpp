@@ -4,11 +4,9 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -402,10 +400,7 @@ class WindowHost : public Host {
     received_.clear();
   }
 
-  [[noreturn]] void FailRecording() {
-    throw ProgramEnd{1, "zirkopan: cannot write the key record " + recorder_->Path() + ": " +
-                            std::strerror(errno)};
-  }
+  [[noreturn]] void FailRecording() { throw ProgramEnd{1, recorder_->Failure()}; }
 
   std::unique_ptr<WindowDisplay> display_;
   std::unique_ptr<SpeakerAudio> audio_;
@@ -442,6 +437,12 @@ std::string NoDisplay(const std::string& reason) {
 }  // namespace
 
 std::unique_ptr<Host> MakeWindowHost(const WindowOptions& options, std::string& error) {
+  // The record is refused before any window shows; one left without a window is removed.
+  std::unique_ptr<KeyRecorder> recorder;
+  if (!options.record_path.empty()) {
+    recorder = KeyRecorder::Open(options.record_path, options.replay_path, error);
+    if (!recorder) return nullptr;
+  }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = NoDisplay(SDL_GetError());
     return nullptr;
@@ -462,15 +463,6 @@ std::unique_ptr<Host> MakeWindowHost(const WindowOptions& options, std::string& 
   for (uint32_t type :
        {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL, SDL_KEYUP}) {
     SDL_EventState(type, SDL_IGNORE);
-  }
-  std::unique_ptr<KeyRecorder> recorder;
-  if (!options.record_path.empty()) {
-    recorder = KeyRecorder::Open(options.record_path, error);
-    if (!recorder) {
-      display.reset();
-      SDL_Quit();
-      return nullptr;
-    }
   }
   return std::make_unique<WindowHost>(options, std::move(display), std::move(recorder));
 }
