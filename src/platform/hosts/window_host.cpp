@@ -17,6 +17,7 @@
 #include "platform/hosts/window.h"
 #include "platform/hosts/window_audio.h"
 #include "platform/hosts/window_display.h"
+#include "platform/hosts/window_held_stderr.h"
 #include "platform/hosts/window_keys.h"
 #include "platform/hosts/window_pause.h"
 #include "platform/hosts/window_x_errors.h"
@@ -434,6 +435,21 @@ std::string NoDisplay(const std::string& reason) {
          "); run with --terminal or --headless to play without one";
 }
 
+// What the display libraries wrote while SDL looked for a display, after the program's own line:
+// it can tell why (a display that refused the connection).
+std::string AsTheLibrariesSaid(const std::string& said) {
+  std::string lines;
+  std::size_t start = 0;
+  while (start < said.size()) {
+    std::size_t end = said.find('\n', start);
+    if (end == std::string::npos) end = said.size();
+    if (end > start)
+      lines += "\nzirkopan: (the display libraries said) " + said.substr(start, end - start);
+    start = end + 1;
+  }
+  return lines;
+}
+
 }  // namespace
 
 std::unique_ptr<Host> MakeWindowHost(const WindowOptions& options, std::string& error) {
@@ -443,15 +459,18 @@ std::unique_ptr<Host> MakeWindowHost(const WindowOptions& options, std::string& 
     recorder = KeyRecorder::Open(options.record_path, options.replay_path, error);
     if (!recorder) return nullptr;
   }
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = NoDisplay(SDL_GetError());
+  HeldStderr held;
+  const bool initialised = SDL_Init(SDL_INIT_VIDEO) == 0;
+  const std::string reason = !initialised        ? SDL_GetError()
+                             : !OnARealDisplay() ? "DISPLAY or WAYLAND_DISPLAY not usable"
+                                                 : "";
+  const std::string said = held.Release();
+  if (!reason.empty()) {
+    if (initialised) SDL_Quit();
+    error = NoDisplay(reason) + AsTheLibrariesSaid(said);
     return nullptr;
   }
-  if (!OnARealDisplay()) {
-    SDL_Quit();
-    error = NoDisplay("DISPLAY or WAYLAND_DISPLAY not usable");
-    return nullptr;
-  }
+  std::fputs(said.c_str(), stderr);  // on a display, as it was said
   if (std::string(SDL_GetCurrentVideoDriver()) == "x11") ReportDisplayFailuresInOneLine();
   CatchTerminationSignals();
   std::unique_ptr<WindowDisplay> display = WindowDisplay::Open(options, error);
