@@ -4,6 +4,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -289,6 +290,21 @@ std::optional<WindowImage> CaptureWindow(const std::string& display_name) {
 std::string WindowTitleOn(const std::string& display_name) {
   std::vector<char> bytes = WindowProperty<char>(display_name, "_NET_WM_NAME", "UTF8_STRING");
   return std::string(bytes.begin(), bytes.end());
+}
+
+std::optional<bool> CursorShows(const std::string& display_name) {
+  Display* display = XOpenDisplay(display_name.c_str());
+  if (display == nullptr) return std::nullopt;
+  std::optional<bool> shows;
+  if (XFixesCursorImage* image = XFixesGetCursorImage(display)) {
+    shows = false;
+    for (std::size_t i = 0; i < std::size_t{image->width} * image->height; ++i) {
+      if ((image->pixels[i] >> 24) != 0) shows = true;
+    }
+    XFree(image);
+  }
+  XCloseDisplay(display);
+  return shows;
 }
 
 std::vector<unsigned long> WindowIconOn(const std::string& display_name) {

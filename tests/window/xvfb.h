@@ -87,6 +87,9 @@ struct WindowImage {
 std::optional<WindowImage> CaptureWindow(const std::string& display_name);
 // The Zirkopan window's title (_NET_WM_NAME, UTF-8); empty when there is no such window.
 std::string WindowTitleOn(const std::string& display_name);
+// Whether the mouse cursor shows where the pointer stands (some pixel of its image not
+// transparent); nothing when the display cannot be asked.
+std::optional<bool> CursorShows(const std::string& display_name);
 // The Zirkopan window's _NET_WM_ICON: width, height, then the ARGB pixels; empty when none.
 std::vector<unsigned long> WindowIconOn(const std::string& display_name);
 

@@ -16,6 +16,7 @@
 #include "platform/hosts/screenshot_folder.h"
 #include "platform/hosts/window.h"
 #include "platform/hosts/window_audio.h"
+#include "platform/hosts/window_cursor.h"
 #include "platform/hosts/window_display.h"
 #include "platform/hosts/window_held_stderr.h"
 #include "platform/hosts/window_keys.h"
@@ -61,6 +62,7 @@ class WindowHost : public Host {
         volume_percent_(options.volume_percent),
         keep_running_(options.keep_running) {
     if (!options.replay.empty()) replay_.emplace(options.replay);
+    if (options.fullscreen) cursor_.Hide();
     ShowState();
   }
 
@@ -274,7 +276,11 @@ class WindowHost : public Host {
         HandleWindowEvent(event.window.event);
         break;
       case SDL_KEYDOWN:
+        cursor_.Hide();
         HandleKeyDown(machine, event.key.keysym);
+        break;
+      case SDL_MOUSEMOTION:
+        cursor_.Moved();
         break;
       case SDL_TEXTINPUT:
         if (finishing_) {
@@ -404,6 +410,7 @@ class WindowHost : public Host {
   [[noreturn]] void FailRecording() { throw ProgramEnd{1, recorder_->Failure()}; }
 
   std::unique_ptr<WindowDisplay> display_;
+  WindowCursor cursor_;
   std::unique_ptr<SpeakerAudio> audio_;
   std::unique_ptr<KeyRecorder> recorder_;
   std::optional<ScriptCursor> replay_;
@@ -478,7 +485,8 @@ std::unique_ptr<Host> MakeWindowHost(const WindowOptions& options, std::string& 
     SDL_Quit();
     return nullptr;
   }
-  // The game has no use for the mouse or for key releases: they need not wake the host.
+  // The game has no use for the mouse or for key releases: they need not wake the host. (The
+  // cursor listens to motion while it is hidden.)
   for (uint32_t type :
        {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL, SDL_KEYUP}) {
     SDL_EventState(type, SDL_IGNORE);
