@@ -45,6 +45,7 @@ const char kUsage[] =
     "window keys (none of them reaches the game):\n"
     "  Alt+Enter               fullscreen on and off\n"
     "  Ctrl+F5                 save a PNG of the screen, named in the title for two seconds\n"
+    "                          (in fullscreen on the picture, as the pause and the volume)\n"
     "  Pause                   freeze the game and its clock until Pause again; a window\n"
     "                          minimised or without the keyboard pauses too, until it is back\n"
     "  Ctrl+Up, Ctrl+Down      volume up or down by 10\n"
