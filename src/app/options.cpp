@@ -50,6 +50,11 @@ const char kUsage[] =
     "                          minimised or without the keyboard pauses too, until it is back\n"
     "  Ctrl+Up, Ctrl+Down      volume up or down by 10\n"
     "  Ctrl+M                  sound off and on\n"
+    "  Ctrl+S                  the next scaler: sharp, nearest, integer\n"
+    "\n"
+    "The volume, sound off, fullscreen and the scaler as last changed in the window are kept\n"
+    "in $XDG_CONFIG_HOME/zirkopan/settings.conf (else ~/.config/zirkopan/settings.conf); an\n"
+    "option on the command line wins for its run.\n"
     "\n"
     "terminal (text screens as cells, graphics as sixel or kitty images or half blocks):\n"
     "  --terminal              play in this terminal (the default without a display when\n"
@@ -148,6 +153,13 @@ bool IsWindowOption(std::string_view arg) {
   return arg == "--fullscreen" || arg == "--scale" || arg == "--integer-scale" ||
          arg == "--renderer" || arg == "--volume" || arg == "--scaler" || arg == "--record" ||
          arg == "--replay" || arg == "--screenshot-dir" || arg == "--keep-running";
+}
+
+// The window's settings kept between runs give way, for the run, to those the command line gives
+// (--fullscreen, which has no opposite, says so itself).
+void NoteGivenSetting(std::string_view arg, pc::WindowOptions& window) {
+  if (arg == "--scaler" || arg == "--integer-scale") window.scaler_given = true;
+  if (arg == "--volume") window.volume_given = true;
 }
 
 // The terminal plays a key script and keeps a time limit as the headless host does, and sounds at
@@ -260,6 +272,7 @@ std::optional<ProgramOptions> ParseOptions(const std::vector<std::string>& args,
       return bad("unknown option");
     }
     if (joined && !value_taken) return bad("takes no value");
+    NoteGivenSetting(arg, options.window);
     if (IsWindowOption(arg) && !window_option) window_option = arg;
     if (IsHeadlessOption(arg) && !headless_option) headless_option = arg;
     if ((IsWindowOption(arg) || IsHeadlessOption(arg)) && !FitsTheTerminal(arg) &&

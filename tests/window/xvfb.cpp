@@ -14,8 +14,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <thread>
+
+#include "support/test_support.h"
 
 namespace window_test {
 
@@ -39,8 +42,14 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
   _exit(127);
 }
 
+std::string FreshConfigFolder() {
+  static std::deque<test::TempDir> folders;
+  return folders.emplace_back().path();
+}
+
 std::vector<std::string> SilentGameOn(const std::string& display) {
-  return {"DISPLAY=" + display, "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/dev/null"};
+  return {"DISPLAY=" + display, "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/dev/null",
+          "XDG_CONFIG_HOME=" + FreshConfigFolder()};
 }
 
 std::optional<int> WaitExit(pid_t pid, std::chrono::milliseconds timeout) {

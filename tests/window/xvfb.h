@@ -21,7 +21,11 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
 // The child's exit code once it has ended within timeout; nothing if it still runs.
 std::optional<int> WaitExit(pid_t pid, std::chrono::milliseconds timeout);
 void Stop(pid_t pid);
-// The environment for the game on display, silent through SDL's disk audio driver.
+// A new empty folder for the window's settings, removed when the test program ends: no game of a
+// test reads or writes the player's settings, nor those another game kept.
+std::string FreshConfigFolder();
+// The environment for the game on display, silent through SDL's disk audio driver, its settings
+// in a FreshConfigFolder.
 std::vector<std::string> SilentGameOn(const std::string& display);
 
 // An Xvfb of its own on a display number it finds free, stopped with the object; its screen is

@@ -27,6 +27,10 @@ struct WindowOptions {
   std::string replay_path;          // the file replay came from, which the record never is
   std::vector<uint32_t> icon_argb;  // the window's icon, 0xAARRGGBB row by row; none when empty
   int icon_size_px = 0;             // its width and height
+  // Which settings the command line gave (fullscreen above is one when true): they win over the
+  // ones kept from the last run, for this run, and are not kept themselves.
+  bool scaler_given = false;
+  bool volume_given = false;
 };
 
 // The window host, or nullptr with error set when no display can be opened.

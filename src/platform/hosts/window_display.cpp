@@ -388,6 +388,11 @@ void WindowDisplay::PresentWithRenderer(const std::vector<PixelRect>& changed) {
   SDL_RenderPresent(renderer_);
 }
 
+void WindowDisplay::SetScaler(Scaler scaler) {
+  scaler_ = scaler;
+  invalid_ = true;
+}
+
 void WindowDisplay::ToggleFullscreen() {
   bool fullscreen = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (!fullscreen) {

@@ -46,6 +46,10 @@ class WindowDisplay {
   // The window lost its picture (exposed, resized): the next Refresh draws again.
   void Invalidate() { invalid_ = true; }
   void ToggleFullscreen();
+  bool Fullscreen() const;
+  // Scales the picture with scaler from the next frame on.
+  void SetScaler(Scaler scaler);
+  Scaler CurrentScaler() const { return scaler_; }
   WindowTitle& Title() { return title_; }
   // Writes the emulated frame (blinking text and cursor lit, as headless screenshots) as
   // zirkopan-NNN.png in folder, in a new file of the first free number.
@@ -70,7 +74,6 @@ class WindowDisplay {
   };
 
   WindowDisplay(const WindowOptions& options, SDL_Window* window, SDL_Renderer* renderer);
-  bool Fullscreen() const;
   // Takes up what the title newly says, and lets the overlay go when its time is up; a change
   // that shows means drawing anew.
   void RefreshOverlay(SteadyClock::time_point now);

@@ -21,6 +21,7 @@
 #include "platform/hosts/window_held_stderr.h"
 #include "platform/hosts/window_keys.h"
 #include "platform/hosts/window_pause.h"
+#include "platform/hosts/window_settings.h"
 #include "platform/hosts/window_x_errors.h"
 #include "platform/machine.h"
 #include "platform/power_on.h"
@@ -52,15 +53,31 @@ void CatchTerminationSignals() {
   sigaction(SIGTERM, &ours, &sdl_on_terminate);
 }
 
+// The scalers in the order Ctrl+S goes through them.
+Scaler NextScaler(Scaler scaler) {
+  switch (scaler) {
+    case Scaler::kSharp:
+      return Scaler::kNearest;
+    case Scaler::kNearest:
+      return Scaler::kInteger;
+    case Scaler::kInteger:
+      break;
+  }
+  return Scaler::kSharp;
+}
+
 class WindowHost : public Host {
  public:
-  WindowHost(const WindowOptions& options, std::unique_ptr<WindowDisplay> display,
-             std::unique_ptr<KeyRecorder> recorder)
+  // options as the run starts: the command line's, with the kept settings where it gave none.
+  WindowHost(const WindowOptions& options, bool muted, SettingsFile settings,
+             std::unique_ptr<WindowDisplay> display, std::unique_ptr<KeyRecorder> recorder)
       : display_(std::move(display)),
         recorder_(std::move(recorder)),
+        settings_(std::move(settings)),
         screenshot_folder_(ScreenshotFolder(options.screenshot_dir)),
         volume_percent_(options.volume_percent),
-        keep_running_(options.keep_running) {
+        keep_running_(options.keep_running),
+        muted_(muted) {
     if (!options.replay.empty()) replay_.emplace(options.replay);
     if (options.fullscreen) cursor_.Hide();
     ShowState();
@@ -341,8 +358,17 @@ class WindowHost : public Host {
   bool HandleWindowKey(Machine& machine, const SDL_Keysym& keysym) {
     bool alt = keysym.mod & KMOD_ALT;
     bool ctrl = keysym.mod & KMOD_CTRL;
+    WindowSettings kept = settings_.Kept();
     if (alt && (keysym.sym == SDLK_RETURN || keysym.sym == SDLK_KP_ENTER)) {
       display_->ToggleFullscreen();
+      kept.fullscreen = display_->Fullscreen();
+      settings_.Keep(kept);
+    } else if (ctrl && keysym.sym == SDLK_s) {
+      display_->SetScaler(NextScaler(display_->CurrentScaler()));
+      display_->Title().Note("scaler " + std::string(ScalerName(display_->CurrentScaler())),
+                             SteadyClock::now());
+      kept.scaler = display_->CurrentScaler();
+      settings_.Keep(kept);
     } else if (ctrl && keysym.sym == SDLK_F5) {
       SaveScreenshot(machine);
     } else if (keysym.sym == SDLK_PAUSE && !ctrl) {
@@ -352,9 +378,14 @@ class WindowHost : public Host {
       volume_percent_ = std::clamp(volume_percent_ + step, 0, 100);
       muted_ = false;
       ApplyVolume();
+      kept.volume_percent = volume_percent_;
+      kept.muted = false;
+      settings_.Keep(kept);
     } else if (ctrl && keysym.sym == SDLK_m) {
       muted_ = !muted_;
       ApplyVolume();
+      kept.muted = muted_;
+      settings_.Keep(kept);
     } else {
       return false;
     }
@@ -413,6 +444,7 @@ class WindowHost : public Host {
   WindowCursor cursor_;
   std::unique_ptr<SpeakerAudio> audio_;
   std::unique_ptr<KeyRecorder> recorder_;
+  SettingsFile settings_;
   std::optional<ScriptCursor> replay_;
   std::vector<Key> received_;  // keys that entered the buffer in the current call
   WallPacer pacer_;
@@ -425,7 +457,7 @@ class WindowHost : public Host {
   std::string screenshot_folder_;
   int volume_percent_;
   bool keep_running_;  // losing the focus does not pause
-  bool muted_ = false;
+  bool muted_;
 };
 
 // SDL falls back to drivers that show nothing when no display answers (and can be asked for
@@ -480,7 +512,15 @@ std::unique_ptr<Host> MakeWindowHost(const WindowOptions& options, std::string& 
   std::fputs(said.c_str(), stderr);  // on a display, as it was said
   if (std::string(SDL_GetCurrentVideoDriver()) == "x11") ReportDisplayFailuresInOneLine();
   CatchTerminationSignals();
-  std::unique_ptr<WindowDisplay> display = WindowDisplay::Open(options, error);
+  // The settings kept from the last run, where the command line gives none.
+  SettingsFile settings = SettingsFile::Load(SettingsPath());
+  WindowOptions starting = options;
+  const WindowSettings& kept = settings.Kept();
+  starting.fullscreen = options.fullscreen || kept.fullscreen;
+  if (!options.scaler_given) starting.scaler = kept.scaler;
+  if (!options.volume_given) starting.volume_percent = kept.volume_percent;
+  const bool muted = !options.volume_given && kept.muted;
+  std::unique_ptr<WindowDisplay> display = WindowDisplay::Open(starting, error);
   if (!display) {
     SDL_Quit();
     return nullptr;
@@ -491,7 +531,8 @@ std::unique_ptr<Host> MakeWindowHost(const WindowOptions& options, std::string& 
        {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL, SDL_KEYUP}) {
     SDL_EventState(type, SDL_IGNORE);
   }
-  return std::make_unique<WindowHost>(options, std::move(display), std::move(recorder));
+  return std::make_unique<WindowHost>(starting, muted, std::move(settings), std::move(display),
+                                      std::move(recorder));
 }
 
 }  // namespace pc
