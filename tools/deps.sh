@@ -8,6 +8,8 @@ packages=(build-essential cmake pkg-config libsdl2-dev libx11-dev libpng-dev zli
 if [[ "${1:-}" == "test" ]]; then
   packages+=(libgtest-dev googletest libbenchmark-dev xvfb xauth xdotool clang-14 clang-format-14
              libclang-rt-14-dev python3 tmux libsixel-bin
+             openbox  # a window manager, for the window tests that minimise it or move the focus
+             libxfixes-dev  # the window tests read the mouse cursor's image
              lintian desktop-file-utils appstream mandoc file mmdebstrap  # the packaging checks
              emscripten chromium chromium-driver python3-selenium)  # the page and its tests
 fi

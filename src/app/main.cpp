@@ -101,6 +101,7 @@ std::unique_ptr<pc::Host> MakeHost(const app::ProgramOptions& options, std::stri
   }
 #ifdef ZIRKOPAN_HAVE_WINDOW
   pc::WindowOptions window = options.window;
+  window.replay_path = options.replay_path;
   window.icon_size_px = app::kIconSizePx;
   window.icon_argb.assign(app::IconPixels.begin(), app::IconPixels.end());
   return pc::MakeWindowHost(window, error);

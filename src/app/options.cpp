@@ -37,17 +37,27 @@ const char kUsage[] =
     "  --integer-scale         the same as --scaler integer\n"
     "  --renderer NAME         SDL renderer (default: software)\n"
     "  --volume N              speaker loudness, 0 to 100 (default: 30)\n"
-    "  --record FILE           write every key the game receives as a key script\n"
+    "  --record FILE           write every key the game receives as a key script, to a new\n"
+    "                          file (one that exists is refused)\n"
     "  --replay FILE           play a key script in the window at the game's own speed\n"
     "  --screenshot-dir DIR    where Ctrl+F5 saves (default: the Zirkopan folder in the\n"
     "                          pictures folder, $XDG_PICTURES_DIR or ~/Pictures)\n"
+    "  --keep-running          go on while another window has the keyboard (default: the\n"
+    "                          game pauses then, as when the window is minimised)\n"
     "\n"
     "window keys (none of them reaches the game):\n"
     "  Alt+Enter               fullscreen on and off\n"
     "  Ctrl+F5                 save a PNG of the screen, named in the title for two seconds\n"
-    "  Pause                   freeze the game and its clock; Pause again goes on\n"
+    "                          (in fullscreen on the picture, as the pause and the volume)\n"
+    "  Pause                   freeze the game and its clock until Pause again; a window\n"
+    "                          minimised or without the keyboard pauses too, until it is back\n"
     "  Ctrl+Up, Ctrl+Down      volume up or down by 10\n"
     "  Ctrl+M                  sound off and on\n"
+    "  Ctrl+S                  the next scaler: sharp, nearest, integer\n"
+    "\n"
+    "The volume, sound off, fullscreen and the scaler as last changed in the window are kept\n"
+    "in $XDG_CONFIG_HOME/zirkopan/settings.conf (else ~/.config/zirkopan/settings.conf); an\n"
+    "option on the command line wins for its run.\n"
     "\n"
     "terminal (text screens as cells, graphics as sixel or kitty images or half blocks):\n"
     "  --terminal              play in this terminal (the default without a display when\n"
@@ -145,7 +155,14 @@ bool ReadKeyScriptFile(const std::string& path, std::string& text, std::string& 
 bool IsWindowOption(std::string_view arg) {
   return arg == "--fullscreen" || arg == "--scale" || arg == "--integer-scale" ||
          arg == "--renderer" || arg == "--volume" || arg == "--scaler" || arg == "--record" ||
-         arg == "--replay" || arg == "--screenshot-dir";
+         arg == "--replay" || arg == "--screenshot-dir" || arg == "--keep-running";
+}
+
+// The window's settings kept between runs give way, for the run, to those the command line gives
+// (--fullscreen, which has no opposite, says so itself).
+void NoteGivenSetting(std::string_view arg, pc::WindowOptions& window) {
+  if (arg == "--scaler" || arg == "--integer-scale") window.scaler_given = true;
+  if (arg == "--volume") window.volume_given = true;
 }
 
 // The terminal plays a key script and keeps a time limit as the headless host does, and sounds at
@@ -196,6 +213,8 @@ std::optional<ProgramOptions> ParseOptions(const std::vector<std::string>& args,
       options.terminal = true;
     } else if (arg == "--fullscreen") {
       options.window.fullscreen = true;
+    } else if (arg == "--keep-running") {
+      options.window.keep_running = true;
     } else if (arg == "--integer-scale") {
       options.window.scaler = pc::Scaler::kInteger;
     } else if (arg == "--keys" || arg == "--speaker-log" || arg == "--wav" || arg == "--renderer" ||
@@ -261,6 +280,7 @@ std::optional<ProgramOptions> ParseOptions(const std::vector<std::string>& args,
       return bad("unknown option");
     }
     if (joined && !value_taken) return bad("takes no value");
+    NoteGivenSetting(arg, options.window);
     if (IsWindowOption(arg) && !window_option) window_option = arg;
     if (IsHeadlessOption(arg) && !headless_option) headless_option = arg;
     if ((IsWindowOption(arg) || IsHeadlessOption(arg)) && !FitsTheTerminal(arg) &&

@@ -103,6 +103,7 @@ class PictureGeometry : public ::testing::TestWithParam<Geometry> {
     setenv("DISPLAY", Display().c_str(), 1);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    setenv("XDG_CONFIG_HOME", window_test::FreshConfigFolder().c_str(), 1);
   }
 
   void TearDown() override {

@@ -1,7 +1,11 @@
 // A run played in the real window with --record, then played again from its record: headless on
 // the virtual clock and in the window with --replay, each ends on the very screen the player saw.
+// The record is always a new file: one that is there, a link, the script replayed are refused
+// before the window opens, and a write that fails leaves whole lines or no file, and says so.
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -15,6 +19,7 @@ namespace {
 
 using namespace window_test;
 using namespace std::chrono_literals;
+namespace fs = std::filesystem;
 
 class RecordedRun : public ::testing::Test {
  protected:
@@ -113,6 +118,181 @@ TEST_F(RecordedRun, ReplaysToTheScreenThePlayerSaw) {
   std::optional<Png> replayed_in_window = LastScreen("zirkopan-002.png", 60s);
   ASSERT_TRUE(replayed_in_window.has_value()) << Messages();
   EXPECT_TRUE(replayed_in_window->rgb == played->rgb) << "the window's replay ends elsewhere";
+}
+
+// A --record that names a file which is there, however it is reached, is refused with exit code
+// 2 before any window opens, and every file is left as it was.
+struct TakenRecord {
+  const char* name;
+  // Makes what is at folder/run.keys (and anything else); returns the options of the run.
+  std::function<std::vector<std::string>(const test::TempDir& folder, const test::TempDir& other)>
+      make;
+  const char* told;  // after "zirkopan: --record PATH" or in the message
+};
+
+void PrintTo(const TakenRecord& taken, std::ostream* out) {
+  *out << taken.name;
+}
+
+class RecordRefused : public RecordedRun, public ::testing::WithParamInterface<TakenRecord> {};
+
+constexpr char kScript[] = "# a script of the player's\n@0 <SPACE>\n";
+
+TEST_P(RecordRefused, BeforeTheWindowOpensAndLeavesEveryFileAsItWas) {
+  const TakenRecord& taken = GetParam();
+  test::TempDir other;
+  std::vector<std::string> args = taken.make(folder_, other);
+  auto contents = [](const test::TempDir& dir) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+      const std::string name = entry.path().filename().string();
+      if (name == "stderr.txt") continue;
+      files.emplace_back(name, entry.is_symlink() ? "-> " + fs::read_symlink(entry).string()
+                                                  : test::ReadFile(entry.path().string()));
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+  };
+  const auto before = contents(folder_), other_before = contents(other);
+  std::vector<std::string> argv = {ZIRKOPAN_BINARY, "--data-dir", lexicons_.path()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  game_ = Spawn(argv, SilentGameOn(XvfbDisplay()), folder_.path(), Stderr());
+  std::optional<int> exit_code = WaitExit(game_, 10s);
+  ASSERT_TRUE(exit_code.has_value()) << "the game runs with the record";
+  game_ = 0;
+  EXPECT_EQ(*exit_code, 2);
+  EXPECT_NE(Messages().find(taken.told), std::string::npos) << Messages();
+  EXPECT_EQ(contents(folder_), before);
+  EXPECT_EQ(contents(other), other_before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecordRefused,
+    ::testing::Values(
+        TakenRecord{"AFileThatIsThere",
+                    [](const test::TempDir& folder, const test::TempDir&) {
+                      folder.Write("run.keys", kScript);
+                      return std::vector<std::string>{"--record", "run.keys"};
+                    },
+                    "zirkopan: --record run.keys exists"},
+        TakenRecord{"ALinkToAFile",
+                    [](const test::TempDir& folder, const test::TempDir& other) {
+                      fs::create_symlink(other.Write("theirs.keys", kScript),
+                                         folder.path() + "/run.keys");
+                      return std::vector<std::string>{"--record", "run.keys"};
+                    },
+                    "zirkopan: --record run.keys is a symbolic link"},
+        TakenRecord{"ADanglingLink",
+                    [](const test::TempDir& folder, const test::TempDir& other) {
+                      fs::create_symlink(other.path() + "/not-yet.keys",
+                                         folder.path() + "/run.keys");
+                      return std::vector<std::string>{"--record", "run.keys"};
+                    },
+                    "zirkopan: --record run.keys is a symbolic link"},
+        TakenRecord{
+            "TheScriptReplayed",
+            [](const test::TempDir& folder, const test::TempDir&) {
+              folder.Write("run.keys", kScript);
+              return std::vector<std::string>{"--record", "run.keys", "--replay", "run.keys"};
+            },
+            "zirkopan: --record run.keys is the key script that --replay plays"},
+        TakenRecord{
+            "TheScriptReplayedByAnotherName",
+            [](const test::TempDir& folder, const test::TempDir&) {
+              fs::create_hard_link(folder.Write("run.keys", kScript), folder.path() + "/same.keys");
+              return std::vector<std::string>{"--record", "same.keys", "--replay", "./run.keys"};
+            },
+            "zirkopan: --record same.keys is the key script that --replay plays"},
+        TakenRecord{"TheScriptReplayedThroughALink",
+                    [](const test::TempDir& folder, const test::TempDir& other) {
+                      fs::create_symlink(other.Write("played.keys", kScript),
+                                         folder.path() + "/run.keys");
+                      return std::vector<std::string>{"--record", "run.keys", "--replay",
+                                                      other.path() + "/played.keys"};
+                    },
+                    "zirkopan: --record run.keys is the key script that --replay plays"},
+        TakenRecord{"AFolderThatIsNotThere",
+                    [](const test::TempDir&, const test::TempDir&) {
+                      return std::vector<std::string>{"--record", "none/run.keys"};
+                    },
+                    "zirkopan: cannot write the key record none/run.keys: No such file or "
+                    "directory"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A record whose writes fail (the limit on a file's size here, as a full disk would) ends the run
+// with exit code 1 and says what became of it: removed when it got no byte, else ending with its
+// last whole line, a script that still plays.
+class RecordCutShort : public RecordedRun {
+ protected:
+  // The limit is in blocks of 512 bytes (bash in its POSIX mode); standard error goes through a
+  // pipe to a cat started before it, so that its file is not held to the limit too.
+  void StartLimited(const std::string& limit_blocks) {
+    const std::string command = "exec 2> >(exec cat >&2); set -o posix; ulimit -f " + limit_blocks +
+                                "; trap '' XFSZ; exec " + test::ShellQuoted(ZIRKOPAN_BINARY) +
+                                " --data-dir " + test::ShellQuoted(lexicons_.path()) +
+                                " --record run.keys";
+    game_ =
+        Spawn({"/bin/bash", "-c", command}, SilentGameOn(XvfbDisplay()), folder_.path(), Stderr());
+  }
+
+  // What the program said, once it contains told or some seconds have passed: the pipe's cat
+  // may write it after the program has ended.
+  std::string MessagesOnceTold(const std::string& told) const {
+    std::string messages = Messages();
+    for (int i = 0; i < 250 && messages.find(told) == std::string::npos; ++i) {
+      std::this_thread::sleep_for(20ms);
+      messages = Messages();
+    }
+    return messages;
+  }
+
+  std::string Record() const { return folder_.path() + "/run.keys"; }
+};
+
+TEST_F(RecordCutShort, ARecordThatGotNoByteIsRemoved) {
+  StartLimited("0");
+  std::optional<int> exit_code = WaitExit(game_, 20s);
+  ASSERT_TRUE(exit_code.has_value()) << "still running";
+  game_ = 0;
+  EXPECT_EQ(*exit_code, 1);
+  const std::string told =
+      "zirkopan: cannot write the key record run.keys: File too large; it was removed";
+  const std::string messages = MessagesOnceTold(told);
+  EXPECT_NE(messages.find(told), std::string::npos) << messages;
+  EXPECT_FALSE(fs::exists(Record()));
+}
+
+// 512 bytes hold the header and some lines of keys; the keys typed go on until one line no
+// longer fits. The language question reads a key about every 400 ms, each a line of its own.
+TEST_F(RecordCutShort, ARecordCutShortKeepsItsWholeLinesAndSaysSo) {
+  StartLimited("1");
+  ASSERT_TRUE(Xdotool("search --sync --onlyvisible --name Zirkopan")) << Messages();
+  std::optional<int> exit_code;
+  for (int i = 0; i < 200 && !exit_code; ++i) {
+    Xdotool("key --delay 20 BackSpace BackSpace BackSpace BackSpace BackSpace");
+    exit_code = WaitExit(game_, 0ms);
+  }
+  if (!exit_code) exit_code = WaitExit(game_, 10s);
+  ASSERT_TRUE(exit_code.has_value()) << "the record never filled up";
+  game_ = 0;
+  EXPECT_EQ(*exit_code, 1);
+  const std::string told =
+      "zirkopan: the key record run.keys was cut short: File too large; it keeps the keys up to @";
+  const std::string messages = MessagesOnceTold(told);
+  EXPECT_NE(messages.find(told), std::string::npos) << messages;
+  const std::string kept = test::ReadFile(Record());
+  ASSERT_FALSE(kept.empty());
+  EXPECT_LE(kept.size(), 512u);
+  EXPECT_EQ(kept.back(), '\n') << kept;
+  EXPECT_NE(kept.find("\n@"), std::string::npos) << "no line of keys kept:\n" << kept;
+  // It parses and plays: used up at the language question, which waits for a key.
+  std::string output;
+  EXPECT_EQ(test::RunBinary(
+                folder_.path(), "",
+                "--headless --data-dir " + test::ShellQuoted(lexicons_.path()) + " --keys run.keys",
+                output),
+            3)
+      << output << kept;
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ class WindowHostTest : public ::testing::Test {
     setenv("DISPLAY", display.c_str(), 1);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    setenv("XDG_CONFIG_HOME", window_test::FreshConfigFolder().c_str(), 1);
     // Screenshots land in the current folder.
     ASSERT_EQ(chdir(folder_.path().c_str()), 0);
     pc::WindowOptions options;

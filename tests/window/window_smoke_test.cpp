@@ -125,4 +125,45 @@ TEST(WindowWithoutDisplay, NoDisplayNamesTheHeadlessMode) {
       << test::ReadFile(stderr_path);
 }
 
+// Without a display, the program's own line comes first on standard error: nothing that SDL's
+// display libraries write while it looks for one (Wayland's client, with no XDG_RUNTIME_DIR, says
+// so) comes before it. Needs no Xvfb.
+struct NoDisplayCase {
+  const char* name;
+  std::vector<std::string> env;
+};
+
+void PrintTo(const NoDisplayCase& no_display, std::ostream* out) {
+  *out << no_display.name;
+}
+
+class NoDisplayForTheWindow : public ::testing::TestWithParam<NoDisplayCase> {};
+
+TEST_P(NoDisplayForTheWindow, SaysSoBeforeAnythingElse) {
+  test::TempDir folder;
+  const std::string stderr_path = folder.path() + "/stderr.txt";
+  std::vector<std::string> argv = {
+      "env", "-u", "XDG_RUNTIME_DIR", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER"};
+  argv.insert(argv.end(), GetParam().env.begin(), GetParam().env.end());
+  argv.insert(argv.end(), {ZIRKOPAN_BINARY, "--data-dir", ZIRKOPAN_TEST_DATA_DIR});
+  pid_t game = Spawn(argv, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/dev/null"}, folder.path(),
+                     stderr_path);
+  std::optional<int> exit_code = WaitExit(game, 5s);
+  if (!exit_code) Stop(game);
+  ASSERT_TRUE(exit_code.has_value());
+  EXPECT_EQ(*exit_code, 2);
+  const std::string said = test::ReadFile(stderr_path);
+  EXPECT_EQ(said.rfind("zirkopan: no display for the window (", 0), 0u) << said;
+  EXPECT_NE(said.find("--headless"), std::string::npos) << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NoDisplayForTheWindow,
+    ::testing::Values(
+        NoDisplayCase{"NoServerAtTheDisplayNamed", {"DISPLAY=:1999"}},
+        NoDisplayCase{"AnEmptyDisplay", {"DISPLAY="}},
+        NoDisplayCase{"WaylandAskedFor", {"DISPLAY=:1999", "SDL_VIDEODRIVER=wayland"}},
+        NoDisplayCase{"X11ThenWaylandAskedFor", {"DISPLAY=:1999", "SDL_VIDEODRIVER=x11,wayland"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -1,8 +1,10 @@
 // Child processes and the test program's Xvfb for the window tests.
 #include "window/xvfb.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -12,8 +14,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <thread>
+
+#include "support/test_support.h"
 
 namespace window_test {
 
@@ -37,8 +42,14 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
   _exit(127);
 }
 
+std::string FreshConfigFolder() {
+  static std::deque<test::TempDir> folders;
+  return folders.emplace_back().path();
+}
+
 std::vector<std::string> SilentGameOn(const std::string& display) {
-  return {"DISPLAY=" + display, "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/dev/null"};
+  return {"DISPLAY=" + display, "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/dev/null",
+          "XDG_CONFIG_HOME=" + FreshConfigFolder()};
 }
 
 std::optional<int> WaitExit(pid_t pid, std::chrono::milliseconds timeout) {
@@ -104,6 +115,56 @@ XvfbServer::~XvfbServer() {
   Shut();
 }
 
+namespace {
+
+// Whether a window manager has announced itself: _NET_SUPPORTING_WM_CHECK on the root window.
+bool HasWindowManager(const std::string& display_name) {
+  Display* display = XOpenDisplay(display_name.c_str());
+  if (display == nullptr) return false;
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, left = 0;
+  unsigned char* data = nullptr;
+  bool found =
+      XGetWindowProperty(display, DefaultRootWindow(display),
+                         XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
+                         XA_WINDOW, &type, &format, &count, &left, &data) == Success &&
+      count == 1;
+  if (data != nullptr) XFree(data);
+  XCloseDisplay(display);
+  return found;
+}
+
+}  // namespace
+
+WindowManager::WindowManager(const std::string& display) {
+  pid_ = Spawn({"openbox"}, {"DISPLAY=" + display}, "", "");
+  for (int i = 0; i < 500 && !ready_; ++i) {
+    ready_ = HasWindowManager(display);
+    if (!ready_) std::this_thread::sleep_for(20ms);
+  }
+}
+
+WindowManager::~WindowManager() {
+  Stop(pid_);
+}
+
+OtherWindow::OtherWindow(const std::string& display) {
+  display_ = XOpenDisplay(display.c_str());
+  if (display_ == nullptr) return;
+  window_ =
+      XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 200, 100, 0, 0, 0xFFFFFF);
+  XStoreName(display_, window_, "Other");
+  XMapWindow(display_, window_);
+  XSync(display_, False);
+}
+
+OtherWindow::~OtherWindow() {
+  if (display_ == nullptr) return;
+  XDestroyWindow(display_, window_);
+  XCloseDisplay(display_);
+}
+
 const std::string& XvfbDisplay() {
   static XvfbServer xvfb;
   return xvfb.display();
@@ -136,21 +197,29 @@ bool XdotoolOn(const std::string& display, const std::string& arguments) {
 
 namespace {
 
-// The top-level windows named Zirkopan on an open display.
-std::vector<Window> ZirkopanWindows(Display* display) {
-  std::vector<Window> found;
-  Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+// The windows named Zirkopan on an open display: the root's children, or under a window manager
+// the clients inside its frames.
+void FindZirkopanWindows(Display* display, Window parent_window, int depth,
+                         std::vector<Window>& found) {
+  Window root = 0, parent = 0, *children = nullptr;
   unsigned count = 0;
-  if (!XQueryTree(display, root, &root, &parent, &children, &count)) return found;
+  if (!XQueryTree(display, parent_window, &root, &parent, &children, &count)) return;
   for (unsigned i = 0; i < count; ++i) {
     char* name = nullptr;
     if (XFetchName(display, children[i], &name) && name != nullptr &&
         std::string(name).find("Zirkopan") != std::string::npos) {
       found.push_back(children[i]);
+    } else if (depth > 1) {
+      FindZirkopanWindows(display, children[i], depth - 1, found);
     }
     if (name != nullptr) XFree(name);
   }
   if (children != nullptr) XFree(children);
+}
+
+std::vector<Window> ZirkopanWindows(Display* display) {
+  std::vector<Window> found;
+  FindZirkopanWindows(display, DefaultRootWindow(display), 3, found);
   return found;
 }
 
@@ -230,6 +299,21 @@ std::optional<WindowImage> CaptureWindow(const std::string& display_name) {
 std::string WindowTitleOn(const std::string& display_name) {
   std::vector<char> bytes = WindowProperty<char>(display_name, "_NET_WM_NAME", "UTF8_STRING");
   return std::string(bytes.begin(), bytes.end());
+}
+
+std::optional<bool> CursorShows(const std::string& display_name) {
+  Display* display = XOpenDisplay(display_name.c_str());
+  if (display == nullptr) return std::nullopt;
+  std::optional<bool> shows;
+  if (XFixesCursorImage* image = XFixesGetCursorImage(display)) {
+    shows = false;
+    for (std::size_t i = 0; i < std::size_t{image->width} * image->height; ++i) {
+      if ((image->pixels[i] >> 24) != 0) shows = true;
+    }
+    XFree(image);
+  }
+  XCloseDisplay(display);
+  return shows;
 }
 
 std::vector<unsigned long> WindowIconOn(const std::string& display_name) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+struct _XDisplay;
+
 namespace window_test {
 
 // Starts a child with extra environment, in folder; its standard error goes to stderr_path.
@@ -19,7 +21,11 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
 // The child's exit code once it has ended within timeout; nothing if it still runs.
 std::optional<int> WaitExit(pid_t pid, std::chrono::milliseconds timeout);
 void Stop(pid_t pid);
-// The environment for the game on display, silent through SDL's disk audio driver.
+// A new empty folder for the window's settings, removed when the test program ends: no game of a
+// test reads or writes the player's settings, nor those another game kept.
+std::string FreshConfigFolder();
+// The environment for the game on display, silent through SDL's disk audio driver, its settings
+// in a FreshConfigFolder.
 std::vector<std::string> SilentGameOn(const std::string& display);
 
 // An Xvfb of its own on a display number it finds free, stopped with the object; its screen is
@@ -36,6 +42,35 @@ class XvfbServer {
  private:
   pid_t pid_ = 0;
   std::string display_;
+};
+
+// A window manager (openbox) on display, ready once it has announced itself on the root window;
+// stopped with the object. ready() is false when it could not be started.
+class WindowManager {
+ public:
+  explicit WindowManager(const std::string& display);
+  ~WindowManager();
+  WindowManager(const WindowManager&) = delete;
+  WindowManager& operator=(const WindowManager&) = delete;
+  bool ready() const { return ready_; }
+
+ private:
+  pid_t pid_ = 0;
+  bool ready_ = false;
+};
+
+// Another program's window named "Other", mapped on display; gone with the object. A window
+// manager gives it the keyboard's focus when asked (xdotool windowactivate).
+class OtherWindow {
+ public:
+  explicit OtherWindow(const std::string& display);
+  ~OtherWindow();
+  OtherWindow(const OtherWindow&) = delete;
+  OtherWindow& operator=(const OtherWindow&) = delete;
+
+ private:
+  _XDisplay* display_ = nullptr;
+  unsigned long window_ = 0;
 };
 
 // The test program's display name (":90"), started on first use and stopped at exit; empty when
@@ -56,6 +91,9 @@ struct WindowImage {
 std::optional<WindowImage> CaptureWindow(const std::string& display_name);
 // The Zirkopan window's title (_NET_WM_NAME, UTF-8); empty when there is no such window.
 std::string WindowTitleOn(const std::string& display_name);
+// Whether the mouse cursor shows where the pointer stands (some pixel of its image not
+// transparent); nothing when the display cannot be asked.
+std::optional<bool> CursorShows(const std::string& display_name);
 // The Zirkopan window's _NET_WM_ICON: width, height, then the ARGB pixels; empty when none.
 std::vector<unsigned long> WindowIconOn(const std::string& display_name);
 

@@ -155,6 +155,7 @@ WindowDisplay::WindowDisplay(const WindowOptions& options, SDL_Window* window,
       title_(window) {}
 
 WindowDisplay::~WindowDisplay() {
+  if (overlay_texture_ != nullptr) SDL_DestroyTexture(overlay_texture_);
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
@@ -180,8 +181,42 @@ WindowDisplay::ShownState WindowDisplay::StateOf(const Machine& machine,
   return state;
 }
 
+bool WindowDisplay::Fullscreen() const {
+  return SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void WindowDisplay::RefreshOverlay(SteadyClock::time_point now) {
+  std::string told = title_.Told();
+  bool changed = false;
+  if (told != title_told_) {
+    title_told_ = told;
+    changed = overlay_text_ != told;
+    overlay_text_ = told;
+    overlay_until_ = now + kTitleNoteDuration;
+  } else if (!overlay_text_.empty() && now >= overlay_until_) {
+    overlay_text_.clear();
+    changed = true;
+  }
+  if (changed && Fullscreen()) invalid_ = true;
+}
+
+const OverlayImage* WindowDisplay::Overlay() {
+  if (overlay_text_.empty() || !Fullscreen()) return nullptr;
+  const Viewport& view = frame_scaler_.View();
+  if (!overlay_image_ || overlay_image_text_ != overlay_text_ || overlay_image_view_ != view) {
+    overlay_image_ = DrawOverlay(overlay_text_, view);
+    overlay_image_text_ = overlay_text_;
+    overlay_image_view_ = view;
+    if (overlay_texture_ != nullptr) SDL_DestroyTexture(overlay_texture_);
+    overlay_texture_ = nullptr;
+  }
+  if (overlay_image_->pixels.empty()) return nullptr;
+  return &*overlay_image_;
+}
+
 void WindowDisplay::Refresh(const Machine& machine, SteadyClock::time_point now) {
   title_.Refresh(now);
+  RefreshOverlay(now);
   ShownState state = StateOf(machine, now);
   bool same = shown_.has_value();
   if (same) {
@@ -228,6 +263,7 @@ std::optional<SteadyClock::time_point> WindowDisplay::NextWake() const {
   SteadyClock::time_point now = SteadyClock::now();
   if (deferred_ || invalid_) consider(last_present_ + kMinPresentInterval);
   if (auto note_ends = title_.NextWake()) consider(*note_ends);
+  if (!overlay_text_.empty()) consider(overlay_until_);
   if (shown_ && shown_->text_blinks) consider(NextToggle(blink_epoch_, now, kTextBlinkHalfPeriod));
   if (shown_ && shown_->cursor_shown) {
     consider(NextToggle(blink_epoch_, now, kCursorBlinkHalfPeriod));
@@ -281,6 +317,20 @@ void WindowDisplay::PresentToSurface(const std::vector<PixelRect>& changed) {
                         surface->pitch);
     });
   }
+  // The overlay goes over whatever was drawn beneath it, and is sent with it.
+  const OverlayImage* overlay = Overlay();
+  if (overlay != nullptr) {
+    const Viewport& place = overlay->place;
+    areas.push_back(place);
+    for (int row = 0; row < place.height_px; ++row) {
+      SDL_ConvertPixels(place.width_px, 1, SDL_PIXELFORMAT_ARGB8888,
+                        overlay->pixels.data() + static_cast<std::size_t>(row) * place.width_px,
+                        place.width_px * 4, surface->format->format,
+                        pixels + static_cast<std::size_t>(place.y_px + row) * surface->pitch +
+                            static_cast<std::size_t>(place.x_px) * surface->format->BytesPerPixel,
+                        surface->pitch);
+    }
+  }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   if (whole) {
     SDL_UpdateWindowSurface(window_);
@@ -321,7 +371,26 @@ void WindowDisplay::PresentWithRenderer(const std::vector<PixelRect>& changed) {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  if (const OverlayImage* overlay = Overlay()) {
+    const Viewport& place = overlay->place;
+    if (overlay_texture_ == nullptr) {
+      overlay_texture_ =
+          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                            place.width_px, place.height_px);
+      if (overlay_texture_ != nullptr) {
+        SDL_SetTextureBlendMode(overlay_texture_, SDL_BLENDMODE_NONE);
+        SDL_UpdateTexture(overlay_texture_, nullptr, overlay->pixels.data(), place.width_px * 4);
+      }
+    }
+    SDL_Rect box{place.x_px, place.y_px, place.width_px, place.height_px};
+    if (overlay_texture_ != nullptr) SDL_RenderCopy(renderer_, overlay_texture_, nullptr, &box);
+  }
   SDL_RenderPresent(renderer_);
+}
+
+void WindowDisplay::SetScaler(Scaler scaler) {
+  scaler_ = scaler;
+  invalid_ = true;
 }
 
 void WindowDisplay::ToggleFullscreen() {

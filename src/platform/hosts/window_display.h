@@ -17,6 +17,7 @@
 #include "platform/frame_scaler.h"
 #include "platform/hosts/steady_ns.h"
 #include "platform/hosts/window.h"
+#include "platform/hosts/window_overlay.h"
 #include "platform/hosts/window_title.h"
 #include "platform/machine.h"
 
@@ -45,6 +46,10 @@ class WindowDisplay {
   // The window lost its picture (exposed, resized): the next Refresh draws again.
   void Invalidate() { invalid_ = true; }
   void ToggleFullscreen();
+  bool Fullscreen() const;
+  // Scales the picture with scaler from the next frame on.
+  void SetScaler(Scaler scaler);
+  Scaler CurrentScaler() const { return scaler_; }
   WindowTitle& Title() { return title_; }
   // Writes the emulated frame (blinking text and cursor lit, as headless screenshots) as
   // zirkopan-NNN.png in folder, in a new file of the first free number.
@@ -69,6 +74,11 @@ class WindowDisplay {
   };
 
   WindowDisplay(const WindowOptions& options, SDL_Window* window, SDL_Renderer* renderer);
+  // Takes up what the title newly says, and lets the overlay go when its time is up; a change
+  // that shows means drawing anew.
+  void RefreshOverlay(SteadyClock::time_point now);
+  // The overlay for the picture as it is now fitted; nothing when none stands or in a window.
+  const OverlayImage* Overlay();
   ShownState StateOf(const Machine& machine, SteadyClock::time_point now) const;
   void Present(const std::vector<PixelRect>& changed);
   void PresentToSurface(const std::vector<PixelRect>& changed);
@@ -80,14 +90,21 @@ class WindowDisplay {
 
   Scaler scaler_;
   SDL_Window* window_;
-  SDL_Renderer* renderer_;          // nothing: drawing into the window's framebuffer
-  SDL_Texture* texture_ = nullptr;  // the scaled picture, for the renderer
+  SDL_Renderer* renderer_;                  // nothing: drawing into the window's framebuffer
+  SDL_Texture* texture_ = nullptr;          // the scaled picture, for the renderer
+  SDL_Texture* overlay_texture_ = nullptr;  // the overlay, for the renderer, of overlay_image_
   SteadyClock::time_point blink_epoch_;
   std::optional<ShownState> shown_;
   Frame frame_;
   FrameCache frame_cache_;
   FrameScaler frame_scaler_;
   WindowTitle title_;
+  std::string title_told_;    // what the title said when the overlay last took it up
+  std::string overlay_text_;  // what stands on the picture in fullscreen; "" for nothing
+  SteadyClock::time_point overlay_until_{};
+  std::optional<OverlayImage> overlay_image_;  // overlay_text_ drawn for the current picture
+  std::string overlay_image_text_;
+  Viewport overlay_image_view_;
   SDL_Rect windowed_place_{0, 0, 640, 480};  // where the window goes back to from fullscreen
   SteadyClock::time_point last_present_{};
   bool invalid_ = true;

@@ -4,11 +4,9 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -18,8 +16,12 @@
 #include "platform/hosts/screenshot_folder.h"
 #include "platform/hosts/window.h"
 #include "platform/hosts/window_audio.h"
+#include "platform/hosts/window_cursor.h"
 #include "platform/hosts/window_display.h"
+#include "platform/hosts/window_held_stderr.h"
 #include "platform/hosts/window_keys.h"
+#include "platform/hosts/window_pause.h"
+#include "platform/hosts/window_settings.h"
 #include "platform/hosts/window_x_errors.h"
 #include "platform/machine.h"
 #include "platform/power_on.h"
@@ -52,15 +54,33 @@ void CatchTerminationSignals() {
   sigaction(SIGTERM, &ours, &sdl_on_terminate);
 }
 
+// The scalers in the order Ctrl+S goes through them.
+Scaler NextScaler(Scaler scaler) {
+  switch (scaler) {
+    case Scaler::kSharp:
+      return Scaler::kNearest;
+    case Scaler::kNearest:
+      return Scaler::kInteger;
+    case Scaler::kInteger:
+      break;
+  }
+  return Scaler::kSharp;
+}
+
 class WindowHost : public Host {
  public:
-  WindowHost(const WindowOptions& options, std::unique_ptr<WindowDisplay> display,
-             std::unique_ptr<KeyRecorder> recorder)
+  // options as the run starts: the command line's, with the kept settings where it gave none.
+  WindowHost(const WindowOptions& options, bool muted, SettingsFile settings,
+             std::unique_ptr<WindowDisplay> display, std::unique_ptr<KeyRecorder> recorder)
       : display_(std::move(display)),
         recorder_(std::move(recorder)),
+        settings_(std::move(settings)),
         screenshot_folder_(ScreenshotFolder(options.screenshot_dir)),
-        volume_percent_(options.volume_percent) {
+        volume_percent_(options.volume_percent),
+        keep_running_(options.keep_running),
+        muted_(muted) {
     if (!options.replay.empty()) replay_.emplace(options.replay);
+    if (options.fullscreen) cursor_.Hide();
     ShowState();
   }
 
@@ -75,7 +95,7 @@ class WindowHost : public Host {
     DeliverReplayUpTo(machine, deadline_ms);
     for (;;) {
       PumpEvents(machine);
-      if (paused_) {
+      if (Paused()) {
         // The machine's clock stands where the wall clock had taken it when the pause began; the
         // rest of the wait comes after the pause.
         uint64_t reached_ms = MachineTimeNow(deadline_ms);
@@ -96,7 +116,7 @@ class WindowHost : public Host {
     StartClock(machine);
     DeliverReplayUpTo(machine, machine.now_ms);
     PumpEvents(machine);
-    if (paused_) HoldWhilePaused(machine, machine.now_ms);
+    if (Paused()) HoldWhilePaused(machine, machine.now_ms);
     Refresh(machine, SteadyClock::now());
     RecordKeys(machine.now_ms);
   }
@@ -113,7 +133,7 @@ class WindowHost : public Host {
     int64_t started_ns = SteadyNowNs();
     for (;;) {
       PumpEvents(machine);
-      if (paused_) {
+      if (Paused()) {
         reached_ms += pacer_.UntimedWaitEnded(reached_ms, started_ns, SteadyNowNs());
         HoldWhilePaused(machine, reached_ms);
         started_ns = SteadyNowNs();
@@ -142,7 +162,7 @@ class WindowHost : public Host {
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
     finishing_ = true;
-    paused_ = false;
+    pause_ = {};
     display_->Title().SetState("press a key to close");
     try {
       while (!key_after_end_) {
@@ -208,7 +228,7 @@ class WindowHost : public Host {
   // it stood, as after an untimed key wait, so no delays come in a burst.
   void HoldWhilePaused(Machine& machine, uint64_t stood_at_ms) {
     if (audio_) audio_->Hold(true);
-    while (paused_) {
+    while (Paused()) {
       Refresh(machine, SteadyClock::now());
       WaitForEvent(machine, std::nullopt);
     }
@@ -216,11 +236,12 @@ class WindowHost : public Host {
     pacer_.Restart(stood_at_ms, SteadyNowNs());
   }
 
-  void SetPaused(bool paused, bool by_minimising) {
-    if (finishing_ || paused == paused_) return;
-    if (!paused && paused_by_minimising_ && !by_minimising) return;  // back when shown again
-    paused_ = paused;
-    paused_by_minimising_ = paused && by_minimising;
+  bool Paused() const { return Held(pause_); }
+
+  // The last screen waits for a key whatever happens to the window.
+  void Pause(PauseEvent event) {
+    if (finishing_) return;
+    pause_ = NextPauseState(pause_, event, keep_running_);
     ShowState();
   }
 
@@ -229,7 +250,7 @@ class WindowHost : public Host {
 
   // The title tells what holds the game's keys: a pause, a replay, or nothing.
   void ShowState() {
-    display_->Title().SetState(paused_ ? "paused" : Replaying() ? "replaying" : "");
+    display_->Title().SetState(Paused() ? "paused" : Replaying() ? "replaying" : "");
   }
 
   // Sleeps until an event, the display's next blink or deferred present, or until (if given),
@@ -263,7 +284,7 @@ class WindowHost : public Host {
 
   void HandleEvent(Machine& machine, const SDL_Event& event) {
     if (event.type == SilentEvent()) {
-      if (audio_ && !paused_) audio_->PauseIfSilent(SteadyNowNs());
+      if (audio_ && !Paused()) audio_->PauseIfSilent(SteadyNowNs());
       return;
     }
     switch (event.type) {
@@ -273,7 +294,11 @@ class WindowHost : public Host {
         HandleWindowEvent(event.window.event);
         break;
       case SDL_KEYDOWN:
+        cursor_.Hide();
         HandleKeyDown(machine, event.key.keysym);
+        break;
+      case SDL_MOUSEMOTION:
+        cursor_.Moved();
         break;
       case SDL_TEXTINPUT:
         if (finishing_) {
@@ -292,11 +317,17 @@ class WindowHost : public Host {
       case SDL_WINDOWEVENT_CLOSE:
         Close();
       case SDL_WINDOWEVENT_MINIMIZED:
-        SetPaused(true, true);
+        Pause(PauseEvent::kMinimised);
         break;
       case SDL_WINDOWEVENT_RESTORED:
-        SetPaused(false, true);
+        Pause(PauseEvent::kRestored);
         display_->Invalidate();
+        break;
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        Pause(PauseEvent::kFocusLost);
+        break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+        Pause(PauseEvent::kFocusGained);
         break;
       case SDL_WINDOWEVENT_EXPOSED:
       case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -328,20 +359,34 @@ class WindowHost : public Host {
   bool HandleWindowKey(Machine& machine, const SDL_Keysym& keysym) {
     bool alt = keysym.mod & KMOD_ALT;
     bool ctrl = keysym.mod & KMOD_CTRL;
+    WindowSettings kept = settings_.Kept();
     if (alt && (keysym.sym == SDLK_RETURN || keysym.sym == SDLK_KP_ENTER)) {
       display_->ToggleFullscreen();
+      kept.fullscreen = display_->Fullscreen();
+      settings_.Keep(kept);
+    } else if (ctrl && keysym.sym == SDLK_s) {
+      display_->SetScaler(NextScaler(display_->CurrentScaler()));
+      display_->Title().Note("scaler " + std::string(ScalerName(display_->CurrentScaler())),
+                             SteadyClock::now());
+      kept.scaler = display_->CurrentScaler();
+      settings_.Keep(kept);
     } else if (ctrl && keysym.sym == SDLK_F5) {
       SaveScreenshot(machine);
     } else if (keysym.sym == SDLK_PAUSE && !ctrl) {
-      SetPaused(!paused_, false);
+      Pause(PauseEvent::kPauseKey);
     } else if (ctrl && (keysym.sym == SDLK_UP || keysym.sym == SDLK_DOWN)) {
       int step = keysym.sym == SDLK_UP ? kVolumeStep : -kVolumeStep;
       volume_percent_ = std::clamp(volume_percent_ + step, 0, 100);
       muted_ = false;
       ApplyVolume();
+      kept.volume_percent = volume_percent_;
+      kept.muted = false;
+      settings_.Keep(kept);
     } else if (ctrl && keysym.sym == SDLK_m) {
       muted_ = !muted_;
       ApplyVolume();
+      kept.muted = muted_;
+      settings_.Keep(kept);
     } else {
       return false;
     }
@@ -371,7 +416,7 @@ class WindowHost : public Host {
 
   // A key for the game: from the keyboard, unless a replay plays the keys or the game is paused.
   void TypeKey(Machine& machine, Key key) {
-    if (paused_ || Replaying()) return;
+    if (Paused() || Replaying()) return;
     if (machine.keys.Push(key)) received_.push_back(key);
   }
 
@@ -394,14 +439,13 @@ class WindowHost : public Host {
     received_.clear();
   }
 
-  [[noreturn]] void FailRecording() {
-    throw ProgramEnd{1, "zirkopan: cannot write the key record " + recorder_->Path() + ": " +
-                            std::strerror(errno)};
-  }
+  [[noreturn]] void FailRecording() { throw ProgramEnd{1, recorder_->Failure()}; }
 
   std::unique_ptr<WindowDisplay> display_;
+  WindowCursor cursor_;
   std::unique_ptr<SpeakerAudio> audio_;
   std::unique_ptr<KeyRecorder> recorder_;
+  SettingsFile settings_;
   std::optional<ScriptCursor> replay_;
   std::vector<Key> received_;  // keys that entered the buffer in the current call
   WallPacer pacer_;
@@ -410,11 +454,11 @@ class WindowHost : public Host {
   bool closed_ = false;
   bool finishing_ = false;
   bool key_after_end_ = false;
-  bool paused_ = false;
-  bool paused_by_minimising_ = false;
+  PauseState pause_;
   std::string screenshot_folder_;
   int volume_percent_;
-  bool muted_ = false;
+  bool keep_running_;  // losing the focus does not pause
+  bool muted_;
 };
 
 // SDL falls back to drivers that show nothing when no display answers (and can be asked for
@@ -431,40 +475,65 @@ std::string NoDisplay(const std::string& reason) {
          "); run with --terminal or --headless to play without one";
 }
 
+// What the display libraries wrote while SDL looked for a display, after the program's own line:
+// it can tell why (a display that refused the connection).
+std::string AsTheLibrariesSaid(const std::string& said) {
+  std::string lines;
+  std::size_t start = 0;
+  while (start < said.size()) {
+    std::size_t end = said.find('\n', start);
+    if (end == std::string::npos) end = said.size();
+    if (end > start)
+      lines += "\nzirkopan: (the display libraries said) " + said.substr(start, end - start);
+    start = end + 1;
+  }
+  return lines;
+}
+
 }  // namespace
 
 std::unique_ptr<Host> MakeWindowHost(const WindowOptions& options, std::string& error) {
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = NoDisplay(SDL_GetError());
+  // The record is refused before any window shows; one left without a window is removed.
+  std::unique_ptr<KeyRecorder> recorder;
+  if (!options.record_path.empty()) {
+    recorder = KeyRecorder::Open(options.record_path, options.replay_path, error);
+    if (!recorder) return nullptr;
+  }
+  HeldStderr held;
+  const bool initialised = SDL_Init(SDL_INIT_VIDEO) == 0;
+  const std::string reason = !initialised        ? SDL_GetError()
+                             : !OnARealDisplay() ? "DISPLAY or WAYLAND_DISPLAY not usable"
+                                                 : "";
+  const std::string said = held.Release();
+  if (!reason.empty()) {
+    if (initialised) SDL_Quit();
+    error = NoDisplay(reason) + AsTheLibrariesSaid(said);
     return nullptr;
   }
-  if (!OnARealDisplay()) {
-    SDL_Quit();
-    error = NoDisplay("DISPLAY or WAYLAND_DISPLAY not usable");
-    return nullptr;
-  }
+  std::fputs(said.c_str(), stderr);  // on a display, as it was said
   if (std::string(SDL_GetCurrentVideoDriver()) == "x11") ReportDisplayFailuresInOneLine();
   CatchTerminationSignals();
-  std::unique_ptr<WindowDisplay> display = WindowDisplay::Open(options, error);
+  // The settings kept from the last run, where the command line gives none.
+  SettingsFile settings = SettingsFile::Load(SettingsPath());
+  WindowOptions starting = options;
+  const WindowSettings& kept = settings.Kept();
+  starting.fullscreen = options.fullscreen || kept.fullscreen;
+  if (!options.scaler_given) starting.scaler = kept.scaler;
+  if (!options.volume_given) starting.volume_percent = kept.volume_percent;
+  const bool muted = !options.volume_given && kept.muted;
+  std::unique_ptr<WindowDisplay> display = WindowDisplay::Open(starting, error);
   if (!display) {
     SDL_Quit();
     return nullptr;
   }
-  // The game has no use for the mouse or for key releases: they need not wake the host.
+  // The game has no use for the mouse or for key releases: they need not wake the host. (The
+  // cursor listens to motion while it is hidden.)
   for (uint32_t type :
        {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL, SDL_KEYUP}) {
     SDL_EventState(type, SDL_IGNORE);
   }
-  std::unique_ptr<KeyRecorder> recorder;
-  if (!options.record_path.empty()) {
-    recorder = KeyRecorder::Open(options.record_path, error);
-    if (!recorder) {
-      display.reset();
-      SDL_Quit();
-      return nullptr;
-    }
-  }
-  return std::make_unique<WindowHost>(options, std::move(display), std::move(recorder));
+  return std::make_unique<WindowHost>(starting, muted, std::move(settings), std::move(display),
+                                      std::move(recorder));
 }
 
 }  // namespace pc

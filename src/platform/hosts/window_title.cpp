@@ -24,13 +24,13 @@ void SetUtf8Name(SDL_Window* window, const std::string& title) {
   XFlush(display);
 }
 
-// The title for a state ("" for none) and a note ("" for none).
-std::string TitleText(const std::string& state, const std::string& note) {
-  std::string title = "Zirkopan";
+// The state ("" for none) and the note ("" for none), each after a dash.
+std::string Parts(const std::string& state, const std::string& note) {
+  std::string parts;
   for (const std::string* part : {&state, &note}) {
-    if (!part->empty()) title += " \u2014 " + *part;
+    if (!part->empty()) parts += " \u2014 " + *part;
   }
-  return title;
+  return parts;
 }
 
 }  // namespace
@@ -58,10 +58,16 @@ std::optional<WindowTitle::Clock::time_point> WindowTitle::NextWake() const {
   return note_until_;
 }
 
+// A plain dash: the PC's font has no long one.
+std::string WindowTitle::Told() const {
+  if (state_.empty() || note_.empty()) return state_ + note_;
+  return state_ + " - " + note_;
+}
+
 // A note may name a file: its control characters are shown escaped, never sent to the window
 // manager.
 void WindowTitle::Show() {
-  std::string title = ShownName(TitleText(state_, note_));
+  std::string title = ShownName("Zirkopan" + Parts(state_, note_));
   if (title == shown_) return;
   shown_ = title;
   SDL_SetWindowTitle(window_, title.c_str());

@@ -24,6 +24,9 @@ class WindowTitle {
   void Refresh(Clock::time_point now);
   // When the note expires, if one stands.
   std::optional<Clock::time_point> NextWake() const;
+  // What the title says besides the game's name, the state and the note, for the overlay; ""
+  // when neither stands.
+  std::string Told() const;
 
  private:
   void Show();
