@@ -139,7 +139,8 @@ void PrintTo(const WayOut& way, std::ostream* out) {
 
 class WaysOut : public ::testing::TestWithParam<WayOut> {};
 
-// However the run ends, the terminal is as it was: its settings, the shell's screen, the cursor.
+// However the run ends, the terminal is as it was: its settings, the shell's screen, the cursor,
+// autowrap, and the shell's own text in the terminal's own colours.
 TEST_P(WaysOut, GiveTheTerminalBackAsItWas) {
   const WayOut& way = GetParam();
   test::TempDir play;
@@ -149,13 +150,22 @@ TEST_P(WaysOut, GiveTheTerminalBackAsItWas) {
   EXPECT_EQ(ExitCode(tmux, play), way.exit_code) << FileIn(play, "err");
   EXPECT_EQ(FileIn(play, "stty-after"), FileIn(play, "stty-before"));
   EXPECT_FALSE(ShowsTheTitle(tmux.Capture())) << "the shell's screen back";
+  const terminal_test::LeftShowing left = terminal_test::LeftShowingIn(tmux);
+  EXPECT_EQ(left, terminal_test::LeftShowing{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Endings, WaysOut,
-                         ::testing::Values(WayOut{"Sigint", SIGINT, 130},
-                                           WayOut{"Sigterm", SIGTERM, 143},
-                                           WayOut{"Sighup", SIGHUP, 129},
-                                           WayOut{"Crash", SIGSEGV, 128 + SIGSEGV}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// The signals that end a program by default: those that only end it come back as an exit code,
+// those that dump its core are raised again once the terminal is back.
+INSTANTIATE_TEST_SUITE_P(
+    Endings, WaysOut,
+    ::testing::Values(
+        WayOut{"Sigint", SIGINT, 130}, WayOut{"Sigterm", SIGTERM, 143},
+        WayOut{"Sighup", SIGHUP, 129}, WayOut{"Sigusr1", SIGUSR1, 128 + SIGUSR1},
+        WayOut{"Sigusr2", SIGUSR2, 128 + SIGUSR2}, WayOut{"Sigalrm", SIGALRM, 128 + SIGALRM},
+        WayOut{"Sigrtmin", SIGRTMIN, 128 + SIGRTMIN}, WayOut{"Sigquit", SIGQUIT, 128 + SIGQUIT},
+        WayOut{"Crash", SIGSEGV, 128 + SIGSEGV}, WayOut{"Sigabrt", SIGABRT, 128 + SIGABRT},
+        WayOut{"Sigbus", SIGBUS, 128 + SIGBUS}, WayOut{"Sigfpe", SIGFPE, 128 + SIGFPE},
+        WayOut{"Sigill", SIGILL, 128 + SIGILL}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

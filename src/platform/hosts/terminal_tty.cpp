@@ -68,8 +68,13 @@ void OnCrash(int signal) {
   raise(signal);
 }
 
-constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Every signal whose usual course ends the program. Those that only end it end the run as the
+// game's own endings do, with the shell's code for the signal; those that dump a core are raised
+// again once the terminal is back, so that the core and the shell's report stay true.
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP,  SIGINT, SIGUSR1,   SIGUSR2,
+                                  SIGALRM, SIGPROF, SIGIO,  SIGVTALRM, SIGPWR};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS,  SIGFPE, SIGILL,  SIGABRT,
+                                 SIGQUIT, SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ};
 
 void Handle(int signal, void (*handler)(int)) {
   struct sigaction action {};
@@ -78,14 +83,30 @@ void Handle(int signal, void (*handler)(int)) {
   sigaction(signal, &action, nullptr);
 }
 
+// The real-time signals end a program too, unless a library has taken one for itself.
+bool AtItsUsualCourse(int signal) {
+  struct sigaction current {};
+  return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_DFL &&
+         (current.sa_flags & SA_SIGINFO) == 0;
+}
+
 void InstallHandlers() {
   for (int signal : kEndingSignals) Handle(signal, OnEndingSignal);
   for (int signal : kCrashSignals) Handle(signal, OnCrash);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+    if (AtItsUsualCourse(signal)) Handle(signal, OnEndingSignal);
+  }
   Handle(SIGWINCH, OnResize);
   Handle(SIGPIPE, SIG_IGN);
 }
 
 void RemoveHandlers() {
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+    struct sigaction current {};
+    if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == OnEndingSignal) {
+      Handle(signal, SIG_DFL);
+    }
+  }
   for (int signal : kEndingSignals) Handle(signal, SIG_DFL);
   for (int signal : kCrashSignals) Handle(signal, SIG_DFL);
   Handle(SIGWINCH, SIG_DFL);
