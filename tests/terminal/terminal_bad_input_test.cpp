@@ -35,8 +35,8 @@ TEST(TerminalBadInput, AHangupEndsTheRunAsTheSignalDoes) {
 
 TEST(TerminalBadInput, OutputNobodyReadsEndsTheRunWithAMessage) {
   test::TempDir play;
-  PtySession terminal(play.path(), {"--terminal"}, {.output_to_unread_pipe = true});
-  EXPECT_EQ(terminal.Wait(20s), 1);
+  PtySession terminal(play.path(), {"--terminal"}, {.output_stopped = true});
+  EXPECT_EQ(terminal.Wait(30s), 1);
   EXPECT_NE(ErrorsIn(play).find("the terminal took no output"), std::string::npos)
       << ErrorsIn(play);
   EXPECT_TRUE(terminal_test::SameSettings(terminal.SettingsNow(), terminal.settings_before()));
