@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/hosts/key_script.h"
 #include "platform/hosts/steady_ns.h"
@@ -270,6 +271,27 @@ TerminalReplies AskTerminal(Tty& tty) {
   return replies;
 }
 
+// Why the game cannot be played in the terminal, if it cannot: the keys or the screen are a file
+// or a pipe (the game would play blind into it), or TERM says it places no cursor and shows no
+// colour.
+std::optional<std::string> CannotPlay(int in_fd, int out_fd) {
+  if (!isatty(in_fd)) return std::string(kNeedsATerminal);
+  if (!isatty(out_fd)) {
+    return "zirkopan: --terminal needs a terminal on standard output too, not a file or a pipe; "
+           "run with --headless to capture screens (--text, --cells, --screenshot)";
+  }
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') {
+    return "zirkopan: TERM is not set, so the terminal's kind is unknown; set it (for example "
+           "TERM=xterm-256color) or run with --headless";
+  }
+  if (std::string_view(term) == "dumb") {
+    return "zirkopan: this terminal (TERM=dumb) cannot place the cursor or show colours; play in "
+           "another terminal, or run with --headless";
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool OverSsh() {
@@ -283,22 +305,23 @@ bool OnATerminal() {
 }
 
 std::unique_ptr<Host> MakeTerminalHost(TerminalOptions options, std::string& error) {
+  if (std::optional<std::string> reason = CannotPlay(options.in_fd, options.out_fd)) {
+    error = *reason;
+    return nullptr;
+  }
   std::unique_ptr<Tty> tty = Tty::Open(options.in_fd, options.out_fd, error);
   if (!tty) return nullptr;
   TerminalSize size = tty->Size();
   ImageProtocol protocol = ImageProtocol::kHalfBlocks;
-  // Output that is no terminal answers nothing: no need to wait for it.
-  if (isatty(options.out_fd)) {
-    TerminalReplies replies = AskTerminal(*tty);
-    if (size.cell_width_px == 0 && replies.cell_width_px > 0 && replies.cell_height_px > 0) {
-      size.cell_width_px = replies.cell_width_px;
-      size.cell_height_px = replies.cell_height_px;
-    }
-    if (replies.kitty) {
-      protocol = ImageProtocol::kKitty;
-    } else if (replies.sixel) {
-      protocol = ImageProtocol::kSixel;
-    }
+  TerminalReplies replies = AskTerminal(*tty);
+  if (size.cell_width_px == 0 && replies.cell_width_px > 0 && replies.cell_height_px > 0) {
+    size.cell_width_px = replies.cell_width_px;
+    size.cell_height_px = replies.cell_height_px;
+  }
+  if (replies.kitty) {
+    protocol = ImageProtocol::kKitty;
+  } else if (replies.sixel) {
+    protocol = ImageProtocol::kSixel;
   }
   return std::make_unique<TerminalHost>(std::move(tty), protocol, size, std::move(options));
 }

@@ -140,9 +140,7 @@ Tty::Tty(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {}
 std::unique_ptr<Tty> Tty::Open(int in_fd, int out_fd, std::string& error) {
   termios mode{};
   if (!isatty(in_fd) || tcgetattr(in_fd, &mode) != 0) {
-    error =
-        "zirkopan: --terminal needs a terminal on standard input; run with --headless for a "
-        "key script without one";
+    error = kNeedsATerminal;
     return nullptr;
   }
   if (wake_pipe[0] < 0 && pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
@@ -174,6 +172,7 @@ Tty::~Tty() {
 }
 
 bool Tty::Write(std::string_view bytes) {
+  if (stuck_) return false;  // the terminal took nothing for its whole patience already
   auto patience_ends = std::chrono::steady_clock::now() + kOutputPatience;
   while (!bytes.empty()) {
     ssize_t written = write(out_fd_, bytes.data(), bytes.size());
@@ -188,7 +187,10 @@ bool Tty::Write(std::string_view bytes) {
       return false;
     }
     auto left = patience_ends - std::chrono::steady_clock::now();
-    if (left <= std::chrono::steady_clock::duration::zero()) return false;
+    if (left <= std::chrono::steady_clock::duration::zero()) {
+      stuck_ = true;
+      return false;
+    }
     pollfd out{out_fd_, POLLOUT, 0};
     poll(&out, 1, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
   }

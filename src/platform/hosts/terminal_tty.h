@@ -13,6 +13,11 @@
 
 namespace pc {
 
+// What the program says when its keys come from no terminal.
+constexpr char kNeedsATerminal[] =
+    "zirkopan: --terminal needs a terminal on standard input; run with --headless for a key script "
+    "without one";
+
 // How long the terminal may take no output at all before the program gives up on it.
 constexpr std::chrono::seconds kOutputPatience{5};
 
@@ -32,7 +37,8 @@ class Tty {
   Tty(const Tty&) = delete;
   Tty& operator=(const Tty&) = delete;
 
-  // Writes all of bytes; false when the terminal took nothing for kOutputPatience or is gone.
+  // Writes all of bytes; false when the terminal took nothing for kOutputPatience (then and ever
+  // after) or is gone.
   bool Write(std::string_view bytes);
   // The last failed write found the terminal hung up rather than full.
   bool Gone() const { return gone_; }
@@ -46,6 +52,7 @@ class Tty {
   int in_fd_;
   int out_fd_;
   bool gone_ = false;
+  bool stuck_ = false;
 };
 
 // The signal number that ends the program with the shell's code 128 + signal.
