@@ -295,7 +295,16 @@ bool PtySession::Stopped() const {
 }
 
 bool PtySession::ReadUntilStopped(std::chrono::milliseconds timeout) {
-  return ReadUntil([&](const std::string&) { return Stopped(); }, timeout);
+  if (!ReadUntil([&](const std::string&) { return Stopped(); }, timeout)) return false;
+  // All it wrote before it stopped, and nothing more can come.
+  for (;;) {
+    pollfd fd{master_, POLLIN, 0};
+    if (poll(&fd, 1, 0) <= 0) return true;
+    char bytes[65536];
+    ssize_t count = read(master_, bytes, sizeof bytes);
+    if (count <= 0) return true;
+    output_.append(bytes, static_cast<std::size_t>(count));
+  }
 }
 
 void PtySession::SetSettings(const termios& settings) {

@@ -147,7 +147,8 @@ std::string Differences(const Screen& shown, const Screen& expected) {
 }
 
 std::vector<Screen> HeadlessScreens(const std::string& play_folder, const std::string& script,
-                                    const std::vector<std::string>& times, uint64_t max_time_ms) {
+                                    const std::vector<std::string>& times, uint64_t max_time_ms,
+                                    bool in_rgb) {
   test::TempDir work;
   // The time limit ends runs whose last key leads to a question that polls for keys forever.
   std::string options = "--headless --clock-start 12:00:00 --max-time " +
@@ -161,22 +162,27 @@ std::vector<Screen> HeadlessScreens(const std::string& play_folder, const std::s
   test::RunBinary(play_folder, "", options, output);
   std::vector<Screen> screens;
   for (std::size_t i = 0; i < times.size(); ++i) {
-    screens.push_back(ScreenOfPage(test::ReadFile(work.path() + "/cells" + std::to_string(i))));
+    screens.push_back(
+        ScreenOfPage(test::ReadFile(work.path() + "/cells" + std::to_string(i)), in_rgb));
   }
   return screens;
 }
 
-Tmux::Tmux(const std::string& command, int columns, int rows) : socket_(dir_.path() + "/tmux") {
+Tmux::Tmux(const std::string& command, int columns, int rows)
+    : socket_(dir_.path() + "/tmux"), columns_(columns), rows_(rows) {
+  // The server's environment is the panes': 16 colours unless a test asks for more.
   Run("-f /dev/null new-session -d -s game -x " + std::to_string(columns) + " -y " +
-      std::to_string(rows) + " " + test::ShellQuoted(command));
+          std::to_string(rows) + " " + test::ShellQuoted(command),
+      "env -u COLORTERM ");
 }
 
 Tmux::~Tmux() {
   Run("kill-server");
 }
 
-std::string Tmux::Run(const std::string& arguments) {
-  std::string command = "tmux -S " + test::ShellQuoted(socket_) + " " + arguments + " 2>&1";
+std::string Tmux::Run(const std::string& arguments, const std::string& environment) {
+  std::string command =
+      environment + "tmux -S " + test::ShellQuoted(socket_) + " " + arguments + " 2>&1";
   std::string out;
   if (FILE* pipe = popen(command.c_str(), "r")) {
     char buffer[4096];
@@ -192,6 +198,8 @@ void Tmux::SendKeys(const std::string& keys) {
 }
 
 void Tmux::Resize(int columns, int rows) {
+  columns_ = columns;
+  rows_ = rows;
   Run("resize-window -t game -x " + std::to_string(columns) + " -y " + std::to_string(rows));
 }
 
@@ -219,7 +227,7 @@ bool Tmux::WaitForScreen(const std::vector<Screen>& screens, Screen& last,
                          std::chrono::milliseconds timeout) {
   return WaitFor(
       [&](const std::string& capture) {
-        last = ScreenOfCapture(capture);
+        last = ScreenOfCapture(capture, columns_, rows_);
         for (const Screen& screen : screens) {
           if (last == screen) return true;
         }

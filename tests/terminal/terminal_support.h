@@ -43,10 +43,10 @@ Screen WithoutRow(const Screen& screen, int row);
 std::string Differences(const Screen& shown, const Screen& expected);
 
 // The text page of a headless run with script at each of the times (milliseconds or "end"), in
-// the folder's lexicons; the run stops at max_time_ms.
+// the folder's lexicons; the run stops at max_time_ms. in_rgb: the colours as 24-bit RGB.
 std::vector<Screen> HeadlessScreens(const std::string& play_folder, const std::string& script,
                                     const std::vector<std::string>& times,
-                                    uint64_t max_time_ms = 200'000);
+                                    uint64_t max_time_ms = 200'000, bool in_rgb = false);
 
 // A tmux server of its own (its socket in a temporary folder) with one detached session whose
 // pane is columns x rows and runs command through sh.
@@ -65,11 +65,15 @@ class Tmux {
   // Whether the pane shows one of the screens within timeout; last is the last capture.
   bool WaitForScreen(const std::vector<Screen>& screens, Screen& last,
                      std::chrono::milliseconds timeout = std::chrono::milliseconds{10000});
+  // The pane's screen as of now.
+  Screen Shown() { return ScreenOfCapture(Capture(), columns_, rows_); }
 
  private:
-  std::string Run(const std::string& arguments);
+  std::string Run(const std::string& arguments, const std::string& environment = "");
   test::TempDir dir_;
   std::string socket_;
+  int columns_;
+  int rows_;
 };
 
 // The binary's command line for a tmux pane: in folder, its process id into folder/pid, its exit

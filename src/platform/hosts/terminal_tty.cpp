@@ -1,6 +1,7 @@
-// Taking over the terminal and giving it back. What must be undone lives in one static record,
-// so that the signal handlers, which may run at any moment, can undo it with async-signal-safe
-// calls alone (write, tcsetattr) before the signal takes its usual course.
+// Taking over the terminal, giving it back, and taking it again after a suspension. What must be
+// undone lives in one static record, so that the signal handlers, which may run at any moment, can
+// undo it with async-signal-safe calls alone (write, tcsetattr) before the signal takes its usual
+// course.
 #include "platform/hosts/terminal_tty.h"
 
 #include <fcntl.h>
@@ -29,11 +30,14 @@ struct Saved {
   int in_fd = -1;
   int out_fd = -1;
   termios mode{};
+  termios raw{};  // what the game takes the terminal to, again after a suspension
 };
 Saved saved;
 
 volatile sig_atomic_t pending_signal = 0;
 volatile sig_atomic_t pending_resize = 0;
+volatile sig_atomic_t pending_stop = 0;
+volatile sig_atomic_t pending_continue = 0;
 int wake_pipe[2] = {-1, -1};
 
 void Restore() {
@@ -56,6 +60,20 @@ void OnEndingSignal(int signal) {
 
 void OnResize(int) {
   pending_resize = 1;
+  Wake();
+}
+
+// A suspension asked from elsewhere (kill -TSTP): the host gives the terminal back and stops
+// between two of its own writes, never in the middle of one.
+void OnStop(int) {
+  pending_stop = 1;
+  Wake();
+}
+
+// Going on after a stop the program could not prepare for (SIGSTOP): the shell may have put its
+// own settings back meanwhile.
+void OnContinue(int) {
+  pending_continue = 1;
   Wake();
 }
 
@@ -97,6 +115,8 @@ void InstallHandlers() {
     if (AtItsUsualCourse(signal)) Handle(signal, OnEndingSignal);
   }
   Handle(SIGWINCH, OnResize);
+  Handle(SIGTSTP, OnStop);
+  Handle(SIGCONT, OnContinue);
   Handle(SIGPIPE, SIG_IGN);
 }
 
@@ -110,6 +130,8 @@ void RemoveHandlers() {
   for (int signal : kEndingSignals) Handle(signal, SIG_DFL);
   for (int signal : kCrashSignals) Handle(signal, SIG_DFL);
   Handle(SIGWINCH, SIG_DFL);
+  Handle(SIGTSTP, SIG_DFL);
+  Handle(SIGCONT, SIG_DFL);
 }
 
 // A description of the output of its own, so that non-blocking writes don't change the shell's.
@@ -153,16 +175,48 @@ std::unique_ptr<Tty> Tty::Open(int in_fd, int out_fd, std::string& error) {
   saved.mode = mode;
   pending_signal = 0;
   pending_resize = 0;
+  pending_stop = 0;
+  pending_continue = 0;
   InstallHandlers();
   std::atexit(Restore);
-  termios raw = mode;
-  cfmakeraw(&raw);
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  tcsetattr(in_fd, TCSAFLUSH, &raw);
+  saved.raw = mode;
+  cfmakeraw(&saved.raw);
+  saved.raw.c_cc[VMIN] = 1;
+  saved.raw.c_cc[VTIME] = 0;
+  tcsetattr(in_fd, TCSAFLUSH, &saved.raw);
   saved.active = true;
   tty->Write(kEnterSequence);
   return tty;
+}
+
+bool Tty::Suspend() {
+  // A program that leads its own process group's session was started by no shell with job
+  // control (a tmux pane's command, ssh host command): the kernel would not stop it, and no fg
+  // could bring it back.
+  if (getpgrp() == getsid(0)) return false;
+  Restore();
+  Handle(SIGTSTP, SIG_DFL);
+  raise(SIGTSTP);
+  // Here again after SIGCONT, from the shell's fg (or bg: taking the terminal back stops the
+  // program again until fg, as the kernel stops a background job that changes its settings).
+  Handle(SIGTSTP, OnStop);
+  pending_stop = 0;
+  Retake();
+  return true;
+}
+
+void Tty::GiveBack(std::string_view shown_after) {
+  if (!saved.active.exchange(false)) return;
+  Write(kLeaveSequence);
+  Write(shown_after);
+  tcsetattr(in_fd_, TCSAFLUSH, &saved.mode);
+}
+
+void Tty::Retake() {
+  pending_continue = 0;
+  tcsetattr(in_fd_, TCSANOW, &saved.raw);
+  saved.active = true;
+  Write(kEnterSequence);
 }
 
 Tty::~Tty() {
@@ -201,7 +255,9 @@ TtyInput Tty::Read(std::optional<std::chrono::milliseconds> timeout) {
   TtyInput input;
   pollfd fds[2] = {{in_fd_, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
   int timeout_ms = timeout ? static_cast<int>(std::max<int64_t>(0, timeout->count())) : -1;
-  if (!pending_signal && !pending_resize) poll(fds, 2, timeout_ms);
+  if (!pending_signal && !pending_resize && !pending_stop && !pending_continue) {
+    poll(fds, 2, timeout_ms);
+  }
   DrainWakePipe();
   if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
     char bytes[4096];
@@ -212,6 +268,10 @@ TtyInput Tty::Read(std::optional<std::chrono::milliseconds> timeout) {
   input.signal = pending_signal;
   input.resized = pending_resize != 0;
   pending_resize = 0;
+  input.stop = pending_stop != 0;
+  pending_stop = 0;
+  input.continued = pending_continue != 0;
+  pending_continue = 0;
   return input;
 }
 
