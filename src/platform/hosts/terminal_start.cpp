@@ -57,6 +57,7 @@ TerminalReplies AskTerminal(Tty& tty) {
   while (!replies.complete && Clock::now() < give_up) {
     TtyInput input = tty.Read(std::chrono::ceil<milliseconds>(give_up - Clock::now()));
     if (input.signal != 0 || input.closed) break;
+    if (input.stop) tty.Suspend();
     bytes += input.bytes;
     replies = ParseReplies(bytes);
   }

@@ -194,7 +194,7 @@ bool Tty::Suspend() {
   // control (a tmux pane's command, ssh host command): the kernel would not stop it, and no fg
   // could bring it back.
   if (getpgrp() == getsid(0)) return false;
-  Restore();
+  GiveBack("");
   Handle(SIGTSTP, SIG_DFL);
   raise(SIGTSTP);
   // Here again after SIGCONT, from the shell's fg (or bg: taking the terminal back stops the
@@ -205,6 +205,8 @@ bool Tty::Suspend() {
   return true;
 }
 
+// Unlike the signal handlers' single write, the leave sequence is written whole here, however
+// slowly the terminal takes it.
 void Tty::GiveBack(std::string_view shown_after) {
   if (!saved.active.exchange(false)) return;
   Write(kLeaveSequence);
