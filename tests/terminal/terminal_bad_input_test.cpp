@@ -84,8 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--terminal"},
                    {.output_file = "screen"},
                    "--terminal needs a terminal on standard output"},
-        // Without --terminal and without a display the window is tried, which has none either.
-        Unplayable{"ScreenIntoAFileByDefault", {}, {.output_file = "screen"}, "no display"},
+        // Without --terminal and without a display the window is tried, which has none either
+        // (or is not in the build): the message points to the headless host.
+        Unplayable{"ScreenIntoAFileByDefault", {}, {.output_file = "screen"}, "--headless"},
         Unplayable{"Dumb", {"--terminal"}, {.term = "dumb"}, "TERM=dumb"},
         Unplayable{"DumbByDefault", {}, {.term = "dumb"}, "TERM=dumb"},
         Unplayable{"NoTerm", {"--terminal"}, {.term = nullptr}, "TERM is not set"}),
