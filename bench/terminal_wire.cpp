@@ -62,6 +62,9 @@ class Session {
       // Over SSH the host opens no sound card; locally it plays through SDL's dummy driver.
       if (over_ssh) setenv("SSH_CONNECTION", "bench", 1);
       setenv("SDL_AUDIODRIVER", "dummy", 1);
+      // The terminal it plays is an xterm, whatever the one the bench was started in; 16 colours.
+      setenv("TERM", "xterm-256color", 1);
+      unsetenv("COLORTERM");
       std::vector<char*> argv{const_cast<char*>(binary.c_str())};
       for (std::string& argument : arguments) argv.push_back(argument.data());
       argv.push_back(nullptr);

@@ -1,6 +1,8 @@
 // The terminal's key bytes as PC keys: every common form of a key's sequence, sequences and
-// characters cut between two reads, a lone Esc told from a sequence only when the wait runs out,
-// and noise (cut sequences, broken UTF-8, unknown keys) dropped without losing the keys after it.
+// characters cut between two reads, a lone Esc told from a sequence only when the wait runs out or
+// the next read brings a key, Alt with a key (Esc and the key in one read) as no key, the
+// replies to the start-up questions as no keys whenever they come, and noise (cut sequences,
+// broken UTF-8, unknown keys) dropped without losing the keys after it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,6 +27,9 @@ void PrintTo(const KeysCase& c, std::ostream* out) {
 
 constexpr pc::Key kUp{0, 0x48}, kEsc{27, 0x01}, kN{'n', 0x31}, kA{'a', 0x1E};
 
+// As long as a reply can be, and never ended: the key after it is not held back with it.
+const std::string kUnendedReply = std::string("\x1b_G").append(509, 'x');
+
 const std::vector<KeysCase>& Cases() {
   static const std::vector<KeysCase> cases = {
       {"Letter", {"a"}, {kA}},
@@ -42,7 +47,33 @@ const std::vector<KeysCase>& Cases() {
        {{0, 0x3B}, {0, 0x3E}, {0, 0x3F}, {0, 0x40}, {0, 0x44}}},
       {"SequenceCutBetweenReads", {"\x1b", "[", "1;5", "A"}, {kUp}},
       {"LoneEscWhenTheWaitRunsOut", {"\x1b", kWaitRunsOut}, {kEsc}},
-      {"EscThenAKey", {"\x1bn"}, {kEsc, kN}},
+      {"EscThenAKey", {"\x1b", "n"}, {kEsc, kN}},
+      {"EscThenAKeyAfterAnotherKey", {"a\x1b", "n"}, {kA, kEsc, kN}},
+      {"AltWithALetter",
+       {"\x1b"
+        "e",
+        "n"},
+       {kN}},
+      {"AltWithADigitThenTheDigit",
+       {"\x1b"
+        "1",
+        "1"},
+       {{'1', 0x02}}},
+      {"AltWithAnArrow", {"\x1b\x1b[A", "a"}, {kA}},
+      {"AltWithAnArrowCut", {"\x1b\x1b", "[A", "a"}, {kA}},
+      {"AltWithEsc", {"\x1b\x1b", kWaitRunsOut, "a"}, {kA}},
+      {"AltWithACharacterCut", {"\x1b\xc3", "\xa9", "a"}, {kA}},
+      {"AltWithAControlCode", {"\x1b\r", "a"}, {kA}},
+      {"AltWithUnderscore", {"\x1b_", kWaitRunsOut, "n"}, {kN}},
+      {"AltWithUnderscoreAndALetter", {"\x1b_a"}, {kA}},
+      {"StartUpReplies",
+       {"\x1b_Gi=31;OK\x1b\\\x1b[6;16;8t\x1b[?62;4;22c"
+        "a"},
+       {kA}},
+      {"KittyErrorReply", {"\x1b_Gi=31;EINVAL:the image is bad\x1b\\a"}, {kA}},
+      {"ReplyCutBetweenReads", {"\x1b", "_G", "i=31;O", "K\x1b", "\\a"}, {kA}},
+      {"ReplyCutWhenTheWaitRunsOut", {"\x1b_Gi=31", kWaitRunsOut, "n"}, {kN}},
+      {"ReplyWithoutItsEnd", {kUnendedReply.c_str(), "a"}, {kA}},
       {"CutSequenceDroppedKeyAfterItKept", {"\x1b[1;", kWaitRunsOut, "n"}, {kN}},
       {"CutSequenceEndedByAControlCode", {"\x1b[1;\rn"}, {{13, 0x1C}, kN}},
       {"NumberTooLargeForAnyKey", {"\x1b[44444444444~a"}, {kA}},

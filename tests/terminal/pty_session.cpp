@@ -48,19 +48,22 @@ winsize WindowSize(const PtyOptions& options) {
   return size;
 }
 
-[[noreturn]] void StartChild(const std::string& folder, const std::vector<std::string>& arguments,
-                             int slave, int out) {
-  setsid();
-  ioctl(slave, TIOCSCTTY, 0);
-  int err = open((folder + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  dup2(slave, STDIN_FILENO);
-  dup2(out, STDOUT_FILENO);
-  dup2(err, STDERR_FILENO);
-  if (chdir(folder.c_str()) != 0) _exit(126);
+void Exec(const std::vector<std::string>& arguments, const PtyOptions& options) {
   // No display, so that the terminal is also the host chosen by default; no sound card.
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
+  unsetenv("TMUX");
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+  if (options.term != nullptr) {
+    setenv("TERM", options.term, 1);
+  } else {
+    unsetenv("TERM");
+  }
+  if (options.colorterm != nullptr) {
+    setenv("COLORTERM", options.colorterm, 1);
+  } else {
+    unsetenv("COLORTERM");
+  }
   std::vector<char*> argv;
   std::string binary = ZIRKOPAN_BINARY;
   argv.push_back(binary.data());
@@ -69,6 +72,52 @@ winsize WindowSize(const PtyOptions& options) {
   argv.push_back(nullptr);
   execv(binary.c_str(), argv.data());
   _exit(127);
+}
+
+// The shell: leads the terminal's session, starts the program in a process group of its own and
+// gives it the terminal, says its process id on report, and ends with its exit code. It takes
+// no part in a hangup (the program meets it) and never takes the terminal back.
+[[noreturn]] void RunShell(const std::string& folder, const std::vector<std::string>& arguments,
+                           const PtyOptions& options, int master, int slave, int report) {
+  setsid();
+  ioctl(slave, TIOCSCTTY, 0);
+  signal(SIGHUP, SIG_IGN);
+  signal(SIGTTOU, SIG_IGN);
+  close(master);
+  int go[2];
+  if (pipe(go) != 0) _exit(126);
+  pid_t game = fork();
+  if (game == 0) {
+    close(go[1]);
+    char byte;
+    while (read(go[0], &byte, 1) < 0 && errno == EINTR) {
+    }
+    close(go[0]);
+    signal(SIGHUP, SIG_DFL);
+    signal(SIGTTOU, SIG_DFL);
+    int out = slave;
+    if (!options.output_file.empty()) {
+      out = open((folder + "/" + options.output_file).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
+    int err = open((folder + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(slave, STDIN_FILENO);
+    dup2(out, STDOUT_FILENO);
+    dup2(err, STDERR_FILENO);
+    if (chdir(folder.c_str()) != 0) _exit(126);
+    Exec(arguments, options);
+  }
+  setpgid(game, game);
+  tcsetpgrp(slave, game);
+  ssize_t written = write(report, &game, sizeof game);
+  (void)written;
+  close(report);
+  close(go[0]);
+  close(go[1]);  // the program goes on once it has the terminal
+  close(slave);
+  int status = 0;
+  while (waitpid(game, &status, 0) < 0 && errno == EINTR) {
+  }
+  _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
 }
 
 std::vector<uint8_t> Base64Decoded(std::string_view text) {
@@ -129,31 +178,39 @@ PtySession::PtySession(const std::string& folder, const std::vector<std::string>
   fcntl(master_, F_SETFD, FD_CLOEXEC);
   fcntl(slave_, F_SETFD, FD_CLOEXEC);
   tcgetattr(slave_, &before_);
-  int out = slave_;
-  int pipe_ends[2] = {-1, -1};
-  if (options.output_to_unread_pipe) {
-    if (pipe2(pipe_ends, O_CLOEXEC) != 0) ADD_FAILURE() << "pipe";
-    fcntl(pipe_ends[1], F_SETPIPE_SZ, 4096);
-    out = pipe_ends[1];
-    pipe_reader_ = pipe_ends[0];
+  // Output stopped as by the terminal's own flow control: writes to it wait, however long.
+  if (options.output_stopped) tcflow(slave_, TCOOFF);
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) {
+    ADD_FAILURE() << "pipe: " << std::strerror(errno);
+    return;
   }
   pid_ = fork();
-  if (pid_ == 0) StartChild(folder, arguments, slave_, out);
-  if (pipe_ends[1] >= 0) close(pipe_ends[1]);
+  if (pid_ == 0) {
+    close(report[0]);
+    RunShell(folder, arguments, options, master_, slave_, report[1]);
+  }
+  close(report[1]);
+  if (read(report[0], &game_, sizeof game_) != sizeof game_) ADD_FAILURE() << "no program started";
+  close(report[0]);
 }
 
 PtySession::~PtySession() {
-  if (pid_ > 0 && status_ < 0) {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-  }
-  for (int fd : {master_, slave_, pipe_reader_}) {
+  if (game_ > 0 && status_ < 0) kill(-game_, SIGKILL);
+  if (pid_ > 0 && status_ < 0) waitpid(pid_, nullptr, 0);
+  for (int fd : {master_, slave_}) {
     if (fd >= 0) close(fd);
   }
 }
 
 void PtySession::Answer() {
-  if (answered_ || output_.find("\x1b[c") == std::string::npos) return;
+  if (answered_ || options_.answers_when_told || output_.find("\x1b[c") == std::string::npos) {
+    return;
+  }
+  AnswerNow();
+}
+
+void PtySession::AnswerNow() {
   answered_ = true;
   Type((options_.reports_cell_size ? "\x1b[6;16;8t" : "") + AnswerOf(options_.answers));
 }
@@ -225,7 +282,33 @@ void PtySession::HangUp() {
 }
 
 void PtySession::Signal(int signal) {
-  if (pid_ > 0 && status_ < 0) kill(pid_, signal);
+  if (game_ > 0 && status_ < 0) kill(signal == SIGCONT ? -game_ : game_, signal);
+}
+
+bool PtySession::Stopped() const {
+  std::ifstream stat("/proc/" + std::to_string(game_) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  // pid (name) state ...: the name may hold spaces and brackets, the state follows the last.
+  std::size_t name_end = line.rfind(')');
+  return name_end != std::string::npos && name_end + 2 < line.size() && line[name_end + 2] == 'T';
+}
+
+bool PtySession::ReadUntilStopped(std::chrono::milliseconds timeout) {
+  if (!ReadUntil([&](const std::string&) { return Stopped(); }, timeout)) return false;
+  // All it wrote before it stopped, and nothing more can come.
+  for (;;) {
+    pollfd fd{master_, POLLIN, 0};
+    if (poll(&fd, 1, 0) <= 0) return true;
+    char bytes[65536];
+    ssize_t count = read(master_, bytes, sizeof bytes);
+    if (count <= 0) return true;
+    output_.append(bytes, static_cast<std::size_t>(count));
+  }
+}
+
+void PtySession::SetSettings(const termios& settings) {
+  tcsetattr(slave_, TCSANOW, &settings);
 }
 
 int PtySession::Wait(std::chrono::milliseconds timeout) {

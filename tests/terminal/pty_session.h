@@ -1,6 +1,7 @@
 // The program in a pseudo-terminal of the test's own: the test plays the terminal, reading all
 // the program writes, answering its questions as a terminal with sixel, kitty images or neither
-// would, typing keys, resizing it and hanging it up.
+// would, typing keys, resizing it and hanging it up. The program runs as a job-control shell runs
+// a job: in a process group of its own that has the terminal, so that it can be suspended.
 #pragma once
 
 #include <sys/types.h>
@@ -22,8 +23,12 @@ struct PtyOptions {
   int rows = 25;
   int cell_width_px = 8;  // 0: the kernel knows no pixel size
   int cell_height_px = 16;
-  bool output_to_unread_pipe = false;  // the screen is a full pipe nobody reads
-  bool reports_cell_size = false;      // answers the cell size query with 8x16 pixels
+  bool output_stopped = false;          // the terminal takes no output at all (nobody reads it)
+  std::string output_file{};            // standard output goes into this file, not the terminal
+  bool reports_cell_size = false;       // answers the cell size query with 8x16 pixels
+  bool answers_when_told = false;       // answers the questions only at AnswerNow, however late
+  const char* term = "xterm-256color";  // TERM; nothing: unset
+  const char* colorterm = nullptr;      // COLORTERM; nothing: unset
 };
 
 class PtySession {
@@ -46,7 +51,16 @@ class PtySession {
   void Resize(int columns, int rows);
   // Closes the terminal's master side: the kernel hangs the terminal up.
   void HangUp();
+  // Sends signal to the program (SIGCONT to its process group, as a shell's fg does).
   void Signal(int signal);
+  // Reads until the program has stopped (suspended); false when it had not after timeout.
+  bool ReadUntilStopped(std::chrono::milliseconds timeout);
+  // Whether the program is stopped now.
+  bool Stopped() const;
+  // Answers the questions now (with answers_when_told).
+  void AnswerNow();
+  // Sets the terminal's settings, as a shell does while a job is stopped.
+  void SetSettings(const termios& settings);
   // The program's exit code (128 + signal), -1 when it was still running after timeout.
   int Wait(std::chrono::milliseconds timeout);
 
@@ -58,9 +72,9 @@ class PtySession {
  private:
   void Answer();
   int master_ = -1;
-  int slave_ = -1;  // kept open to read the settings after the program ends
-  int pipe_reader_ = -1;
-  pid_t pid_ = -1;
+  int slave_ = -1;   // kept open to read the settings after the program ends
+  pid_t pid_ = -1;   // the shell, whose exit code is the program's
+  pid_t game_ = -1;  // the program, the leader of its process group
   int status_ = -1;
   PtyOptions options_;
   termios before_{};

@@ -6,7 +6,9 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "support/test_support.h"
 #include "terminal/pty_session.h"
@@ -35,8 +37,8 @@ TEST(TerminalBadInput, AHangupEndsTheRunAsTheSignalDoes) {
 
 TEST(TerminalBadInput, OutputNobodyReadsEndsTheRunWithAMessage) {
   test::TempDir play;
-  PtySession terminal(play.path(), {"--terminal"}, {.output_to_unread_pipe = true});
-  EXPECT_EQ(terminal.Wait(20s), 1);
+  PtySession terminal(play.path(), {"--terminal"}, {.output_stopped = true});
+  EXPECT_EQ(terminal.Wait(30s), 1);
   EXPECT_NE(ErrorsIn(play).find("the terminal took no output"), std::string::npos)
       << ErrorsIn(play);
   EXPECT_TRUE(terminal_test::SameSettings(terminal.SettingsNow(), terminal.settings_before()));
@@ -45,6 +47,50 @@ TEST(TerminalBadInput, OutputNobodyReadsEndsTheRunWithAMessage) {
 bool Shows(const std::string& output, const char* text) {
   return output.find(text) != std::string::npos;
 }
+
+// A terminal the game cannot be played in: the screen a file, or a TERM that places no cursor.
+struct Unplayable {
+  const char* name;
+  std::vector<std::string> arguments;
+  terminal_test::PtyOptions options;
+  const char* says;  // on standard error
+};
+
+void PrintTo(const Unplayable& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class UnplayableTerminal : public ::testing::TestWithParam<Unplayable> {};
+
+// Refused at once with exit code 2 and a message, before the terminal is touched: nothing written
+// to it (nor to the file), its settings as they were.
+TEST_P(UnplayableTerminal, IsRefusedBeforeItIsTouched) {
+  const Unplayable& c = GetParam();
+  test::TempDir play;
+  PtySession terminal(play.path(), c.arguments, c.options);
+  EXPECT_EQ(terminal.Wait(10s), 2);
+  EXPECT_NE(ErrorsIn(play).find(c.says), std::string::npos) << ErrorsIn(play);
+  EXPECT_EQ(terminal.output(), "");
+  if (!c.options.output_file.empty()) {
+    EXPECT_EQ(test::ReadFile(play.path() + "/" + c.options.output_file), "");
+  }
+  EXPECT_TRUE(terminal_test::SameSettings(terminal.SettingsNow(), terminal.settings_before()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, UnplayableTerminal,
+    ::testing::Values(
+        Unplayable{"ScreenIntoAFile",
+                   {"--terminal"},
+                   {.output_file = "screen"},
+                   "--terminal needs a terminal on standard output"},
+        // Without --terminal and without a display the window is tried, which has none either
+        // (or is not in the build): the message points to the headless host.
+        Unplayable{"ScreenIntoAFileByDefault", {}, {.output_file = "screen"}, "--headless"},
+        Unplayable{"Dumb", {"--terminal"}, {.term = "dumb"}, "TERM=dumb"},
+        Unplayable{"DumbByDefault", {}, {.term = "dumb"}, "TERM=dumb"},
+        Unplayable{"NoTerm", {"--terminal"}, {.term = nullptr}, "TERM is not set"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Arrows, function keys and sequences of no key by the thousand at the colour question, the last
 // one cut off; the keys after them still answer the questions, and the run ends on the

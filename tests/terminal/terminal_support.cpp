@@ -2,11 +2,13 @@
 // parser keeps the look as it goes.
 #include "terminal/terminal_support.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <thread>
 
+#include "platform/cga.h"
 #include "platform/cp437.h"
 #include "platform/machine.h"
 
@@ -44,6 +46,14 @@ void ApplySgr(const std::vector<int>& numbers, ScreenCell& look) {
     } else if ((n == 38 || n == 48) && i + 2 < numbers.size() && numbers[i + 1] == 5) {
       (n == 38 ? look.fg : look.bg) = numbers[i + 2];
       i += 2;
+    } else if ((n == 38 || n == 48) && i + 4 < numbers.size() && numbers[i + 1] == 2) {
+      (n == 38 ? look.fg : look.bg) =
+          kRgb | numbers[i + 2] << 16 | numbers[i + 3] << 8 | numbers[i + 4];
+      i += 4;
+    } else if ((n >= 1 && n <= 4) || (n >= 7 && n <= 9)) {
+      look.styled = true;
+    } else if ((n >= 22 && n <= 24) || (n >= 27 && n <= 29)) {
+      look.styled = false;
     }
   }
 }
@@ -56,11 +66,11 @@ std::string Utf8(char32_t c) {
 
 }  // namespace
 
-Screen ScreenOfCapture(std::string_view capture) {
-  Screen screen(kColumns * kRows);
+Screen ScreenOfCapture(std::string_view capture, int columns, int rows) {
+  Screen screen(static_cast<std::size_t>(columns * rows));
   ScreenCell look;
   int row = 0, column = 0;
-  for (std::size_t at = 0; at < capture.size() && row < kRows;) {
+  for (std::size_t at = 0; at < capture.size() && row < rows;) {
     char c = capture[at];
     if (c == '\x1b' && at + 1 < capture.size() && capture[at + 1] == '[') {
       std::size_t end = capture.find('m', at);
@@ -81,23 +91,43 @@ Screen ScreenOfCapture(std::string_view capture) {
       std::string_view rest = capture.substr(at);
       cell.ch = pc::TakeCodePoint(rest).value_or(U'?');
       at = capture.size() - rest.size();
-      if (column < kColumns) screen[row * kColumns + column] = cell;
+      if (column < columns) screen[static_cast<std::size_t>(row * columns + column)] = cell;
       ++column;
     }
   }
   return screen;
 }
 
-Screen ScreenOfPage(std::string_view page) {
+Screen ScreenOfPage(std::string_view page, bool in_rgb) {
   Screen screen(kColumns * kRows);
+  auto colour = [&](int cga) {
+    return in_rgb ? kRgb | static_cast<int>(pc::kCgaColors[static_cast<std::size_t>(cga)])
+                  : AnsiOfCga(cga);
+  };
   for (int cell = 0; cell < kColumns * kRows && cell * 2 + 1 < static_cast<int>(page.size());
        ++cell) {
     uint8_t code = static_cast<uint8_t>(page[cell * 2]);
     uint8_t attribute = static_cast<uint8_t>(page[cell * 2 + 1]);
-    screen[cell] = ScreenCell{pc::Cp437ToUnicode(code), AnsiOfCga(attribute & 0x0F),
-                              AnsiOfCga((attribute >> 4) & 7), (attribute & 0x80) != 0};
+    screen[cell] = ScreenCell{pc::Cp437ToUnicode(code), colour(attribute & 0x0F),
+                              colour((attribute >> 4) & 7), (attribute & 0x80) != 0};
   }
   return screen;
+}
+
+Screen Part(const Screen& screen, int columns_of_screen, int top, int left, int rows, int columns) {
+  Screen part;
+  for (int row = top; row < top + rows; ++row) {
+    for (int column = left; column < left + columns; ++column) {
+      part.push_back(screen[static_cast<std::size_t>(row * columns_of_screen + column)]);
+    }
+  }
+  return part;
+}
+
+Screen WithoutRow(const Screen& screen, int row) {
+  Screen without = screen;
+  without.erase(without.begin() + row * kColumns, without.begin() + (row + 1) * kColumns);
+  return without;
 }
 
 std::string Differences(const Screen& shown, const Screen& expected) {
@@ -117,7 +147,8 @@ std::string Differences(const Screen& shown, const Screen& expected) {
 }
 
 std::vector<Screen> HeadlessScreens(const std::string& play_folder, const std::string& script,
-                                    const std::vector<std::string>& times, uint64_t max_time_ms) {
+                                    const std::vector<std::string>& times, uint64_t max_time_ms,
+                                    bool in_rgb) {
   test::TempDir work;
   // The time limit ends runs whose last key leads to a question that polls for keys forever.
   std::string options = "--headless --clock-start 12:00:00 --max-time " +
@@ -131,22 +162,27 @@ std::vector<Screen> HeadlessScreens(const std::string& play_folder, const std::s
   test::RunBinary(play_folder, "", options, output);
   std::vector<Screen> screens;
   for (std::size_t i = 0; i < times.size(); ++i) {
-    screens.push_back(ScreenOfPage(test::ReadFile(work.path() + "/cells" + std::to_string(i))));
+    screens.push_back(
+        ScreenOfPage(test::ReadFile(work.path() + "/cells" + std::to_string(i)), in_rgb));
   }
   return screens;
 }
 
-Tmux::Tmux(const std::string& command, int columns, int rows) : socket_(dir_.path() + "/tmux") {
+Tmux::Tmux(const std::string& command, int columns, int rows)
+    : socket_(dir_.path() + "/tmux"), columns_(columns), rows_(rows) {
+  // The server's environment is the panes': 16 colours unless a test asks for more.
   Run("-f /dev/null new-session -d -s game -x " + std::to_string(columns) + " -y " +
-      std::to_string(rows) + " " + test::ShellQuoted(command));
+          std::to_string(rows) + " " + test::ShellQuoted(command),
+      "env -u COLORTERM ");
 }
 
 Tmux::~Tmux() {
   Run("kill-server");
 }
 
-std::string Tmux::Run(const std::string& arguments) {
-  std::string command = "tmux -S " + test::ShellQuoted(socket_) + " " + arguments + " 2>&1";
+std::string Tmux::Run(const std::string& arguments, const std::string& environment) {
+  std::string command =
+      environment + "tmux -S " + test::ShellQuoted(socket_) + " " + arguments + " 2>&1";
   std::string out;
   if (FILE* pipe = popen(command.c_str(), "r")) {
     char buffer[4096];
@@ -162,11 +198,19 @@ void Tmux::SendKeys(const std::string& keys) {
 }
 
 void Tmux::Resize(int columns, int rows) {
+  columns_ = columns;
+  rows_ = rows;
   Run("resize-window -t game -x " + std::to_string(columns) + " -y " + std::to_string(rows));
 }
 
 std::string Tmux::Capture() {
   return Run("capture-pane -p -e -N -t game");
+}
+
+std::string Tmux::Format(const std::string& format) {
+  std::string out = Run("display-message -p -t game " + test::ShellQuoted(format));
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
 }
 
 bool Tmux::WaitFor(const std::function<bool(const std::string&)>& found,
@@ -183,7 +227,7 @@ bool Tmux::WaitForScreen(const std::vector<Screen>& screens, Screen& last,
                          std::chrono::milliseconds timeout) {
   return WaitFor(
       [&](const std::string& capture) {
-        last = ScreenOfCapture(capture);
+        last = ScreenOfCapture(capture, columns_, rows_);
         for (const Screen& screen : screens) {
           if (last == screen) return true;
         }
@@ -197,8 +241,39 @@ std::string PaneCommand(const std::string& folder, const std::string& options) {
   // The program in a shell of its own that names its process (the same, through exec) in pid.
   return "cd " + q + " && stty -g > stty-before; sh -c 'echo $$ > pid; exec \"$0\" \"$@\"' " +
          test::ShellQuoted(ZIRKOPAN_BINARY) + " " + options +
-         " 2> err; status=$?; stty -g > stty-after; echo $status > rc.part; mv rc.part rc; "
+         " 2> err; status=$?; stty -g > stty-after; printf " + std::string(kShellWrites) +
+         "; echo $status > rc.part; mv rc.part rc; "
          "sleep 600";
+}
+
+LeftShowing LeftShowingIn(Tmux& tmux) {
+  LeftShowing left;
+  const std::string flags = tmux.Format("#{alternate_on}#{cursor_flag}#{wrap_flag}");
+  left.alternate_screen = flags.size() > 0 && flags[0] == '1';
+  left.cursor_visible = flags.size() > 1 && flags[1] == '1';
+  left.autowrap = flags.size() > 2 && flags[2] == '1';
+  // The shell's words, wherever they landed: each of their cells in the terminal's own look.
+  const std::string capture = tmux.Capture();
+  const std::size_t rows =
+      static_cast<std::size_t>(std::count(capture.begin(), capture.end(), '\n'));
+  const Screen screen = ScreenOfCapture(capture, 200, static_cast<int>(rows));
+  std::u32string shown;
+  for (const ScreenCell& cell : screen) shown += cell.ch;
+  const std::u32string words(std::begin(kShellWrites), std::end(kShellWrites) - 1);
+  const std::size_t at = shown.rfind(words);
+  left.plain_text = at != std::u32string::npos;
+  for (std::size_t i = 0; left.plain_text && i < words.size(); ++i) {
+    const ScreenCell& cell = screen[at + i];
+    left.plain_text = cell.fg == -1 && cell.bg == -1 && !cell.blink && !cell.styled;
+  }
+  return left;
+}
+
+std::string Describe(const LeftShowing& left) {
+  return std::string(left.alternate_screen ? "the alternate screen" : "the normal screen") +
+         (left.cursor_visible ? ", the cursor shown" : ", the cursor hidden") +
+         (left.autowrap ? ", autowrap on" : ", autowrap off") +
+         (left.plain_text ? ", plain text" : ", the shell's text coloured or styled (or absent)");
 }
 
 }  // namespace terminal_test

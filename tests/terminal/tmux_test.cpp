@@ -5,6 +5,7 @@
 
 #include <signal.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,71 @@ TEST(TerminalInTmux, FinalScoreBandMatchesTheHeadlessPageAndStaysUntilAKey) {
   EXPECT_EQ(FileIn(play, "stty-after"), FileIn(play, "stty-before"));
 }
 
+struct LastScreen {
+  const char* name;
+  const char* lexicon;  // engl.lex; nothing: none
+  std::string script;   // kept in force to the end by a key far later
+  bool waits_for_a_key;
+  int rows_kept;  // of the last text page, printed on the normal screen after the run
+};
+
+void PrintTo(const LastScreen& last, std::ostream* out) {
+  *out << last.name;
+}
+
+class LastScreens : public ::testing::TestWithParam<LastScreen> {};
+
+// The PC's display kept the last text screen when the program ended, where the shell's prompt
+// came after it: the terminal's normal screen keeps the page's rows in their colours, down to the
+// last that shows anything (or holds the cursor), and the shell writes below them. A run that
+// ends in graphics (Ctrl-C in a tune on the board) leaves the shell's screen as it was.
+TEST_P(LastScreens, StayOnTheShellsScreenAfterTheRun) {
+  const LastScreen& c = GetParam();
+  constexpr int kPaneRows = 30, kTop = (kPaneRows - 25) / 2;
+  test::TempDir play, work;
+  if (c.lexicon != nullptr) play.Write("engl.lex", c.lexicon);
+  const std::string keys = work.Write("keys", c.script + "@100000000 <SPACE>\n");
+  Tmux tmux(PaneCommand(play.path(),
+                        "--terminal --clock-start 12:00:00 --keys " + test::ShellQuoted(keys)),
+            80, kPaneRows);
+  const Screen page = HeadlessScreens(play.path(), c.script, {"end"}, 1'000'000).front();
+  if (c.waits_for_a_key) {
+    Screen shown;
+    EXPECT_TRUE(tmux.WaitFor(
+        [&](const std::string&) {
+          shown = terminal_test::Part(tmux.Shown(), 80, kTop, 0, 25, 80);
+          return shown == page;
+        },
+        std::chrono::seconds{60}))
+        << terminal_test::Differences(shown, page);
+    tmux.SendKeys("Space");
+  }
+  EXPECT_EQ(ExitCode(tmux, play), 0) << FileIn(play, "err");
+  const Screen after = tmux.Shown();
+  EXPECT_EQ(terminal_test::Part(after, 80, 0, 0, c.rows_kept, 80),
+            terminal_test::Part(page, 80, 0, 0, c.rows_kept, 80))
+      << terminal_test::Differences(terminal_test::Part(after, 80, 0, 0, c.rows_kept, 80),
+                                    terminal_test::Part(page, 80, 0, 0, c.rows_kept, 80));
+  std::u32string next_row;
+  for (int column = 0; column < 12; ++column) next_row += after[c.rows_kept * 80 + column].ch;
+  EXPECT_EQ(next_row, U"shell-prompt") << "the shell writes right after the kept rows";
+  const terminal_test::LeftShowing left = terminal_test::LeftShowingIn(tmux);
+  EXPECT_EQ(left, terminal_test::LeftShowing{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, LastScreens,
+    ::testing::Values(
+        // Rows 1 to 14: the logo, and the band, after whose texts the cursor stands.
+        LastScreen{"FinalScoreBand", "WHIZZ\r\n", FlightScript(), true, 14},
+        // Rows 1 to 13: the logo, and the cursor on the row below it.
+        LastScreen{"Esc", "CAT\r\n", "@0 <SPACE>1NN<SPACE>\n+20000 Q\n+500 <ESC>\n", true, 13},
+        // The whole brown screen.
+        LastScreen{"MissingLexicon", nullptr, "@0 <SPACE>1NN\n", true, 25},
+        LastScreen{"CtrlCInATuneOnTheBoard", "WHIZZ\r\n",
+                   "@0 <SPACE>1NY<SPACE>\n+60000 WHIZ<CTRL-C>\n", false, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Too small a terminal mid-game: a message that says so, in the room there is, and the game
 // waits; grown again, it shows the screen it stood at, and goes on.
 TEST(TerminalInTmux, TooSmallATerminalIsToldAndTheGameWaitsForItToGrow) {
@@ -139,7 +205,8 @@ void PrintTo(const WayOut& way, std::ostream* out) {
 
 class WaysOut : public ::testing::TestWithParam<WayOut> {};
 
-// However the run ends, the terminal is as it was: its settings, the shell's screen, the cursor.
+// However the run ends, the terminal is as it was: its settings, the shell's screen, the cursor,
+// autowrap, and the shell's own text in the terminal's own colours.
 TEST_P(WaysOut, GiveTheTerminalBackAsItWas) {
   const WayOut& way = GetParam();
   test::TempDir play;
@@ -149,13 +216,22 @@ TEST_P(WaysOut, GiveTheTerminalBackAsItWas) {
   EXPECT_EQ(ExitCode(tmux, play), way.exit_code) << FileIn(play, "err");
   EXPECT_EQ(FileIn(play, "stty-after"), FileIn(play, "stty-before"));
   EXPECT_FALSE(ShowsTheTitle(tmux.Capture())) << "the shell's screen back";
+  const terminal_test::LeftShowing left = terminal_test::LeftShowingIn(tmux);
+  EXPECT_EQ(left, terminal_test::LeftShowing{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Endings, WaysOut,
-                         ::testing::Values(WayOut{"Sigint", SIGINT, 130},
-                                           WayOut{"Sigterm", SIGTERM, 143},
-                                           WayOut{"Sighup", SIGHUP, 129},
-                                           WayOut{"Crash", SIGSEGV, 128 + SIGSEGV}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// The signals that end a program by default: those that only end it come back as an exit code,
+// those that dump its core are raised again once the terminal is back.
+INSTANTIATE_TEST_SUITE_P(
+    Endings, WaysOut,
+    ::testing::Values(
+        WayOut{"Sigint", SIGINT, 130}, WayOut{"Sigterm", SIGTERM, 143},
+        WayOut{"Sighup", SIGHUP, 129}, WayOut{"Sigusr1", SIGUSR1, 128 + SIGUSR1},
+        WayOut{"Sigusr2", SIGUSR2, 128 + SIGUSR2}, WayOut{"Sigalrm", SIGALRM, 128 + SIGALRM},
+        WayOut{"Sigrtmin", SIGRTMIN, 128 + SIGRTMIN}, WayOut{"Sigquit", SIGQUIT, 128 + SIGQUIT},
+        WayOut{"Crash", SIGSEGV, 128 + SIGSEGV}, WayOut{"Sigabrt", SIGABRT, 128 + SIGABRT},
+        WayOut{"Sigbus", SIGBUS, 128 + SIGBUS}, WayOut{"Sigfpe", SIGFPE, 128 + SIGFPE},
+        WayOut{"Sigill", SIGILL, 128 + SIGILL}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

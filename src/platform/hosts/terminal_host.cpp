@@ -1,21 +1,19 @@
 // The terminal host. Wall time follows the machine's clock through the wall pacer as in the
 // window, so every Delay ends at its own deadline; between deadlines the host sleeps in poll on the
 // terminal and a pipe its signal handlers wake. A key script, when given, plays first on the
-// virtual clock.
+// virtual clock. While the game stands still (suspended, or in too small a terminal) its clock
+// stands still too, and goes on from where it stood.
+#include "platform/hosts/terminal_host.h"
+
 #include <signal.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
+#include <functional>
 
 #include "platform/hosts/key_script.h"
 #include "platform/hosts/steady_ns.h"
-#include "platform/hosts/terminal.h"
-#include "platform/hosts/terminal_display.h"
 #include "platform/hosts/terminal_keys.h"
-#include "platform/hosts/terminal_query.h"
-#include "platform/hosts/terminal_tty.h"
 #include "platform/machine.h"
 #include "platform/wall_pacer.h"
 
@@ -27,18 +25,30 @@ using std::chrono::milliseconds;
 
 // A terminal shows no more than a monitor did: at most one frame per 70 Hz refresh.
 constexpr std::chrono::microseconds kMinPresentInterval{1'000'000 / 70};
-// How long the terminal may take to answer what it can show.
-constexpr milliseconds kQuestionPatience{1000};
+// Ctrl-Z, as a terminal in raw mode sends it: the shell's suspend key.
+constexpr uint8_t kCtrlZ = 26;
+constexpr uint8_t kCtrlC = 3;
+constexpr uint8_t kEsc = 27;
+constexpr int kExitCodeOfInterrupt = 130;
+
 milliseconds Until(Clock::time_point when) {
   return std::chrono::ceil<milliseconds>(when - Clock::now());
 }
 
+// The wait the game is in, so that a stand-still knows where the machine's clock stood.
+struct Wait {
+  enum class Kind { kNone, kTimed, kUntimed } kind = Kind::kNone;
+  uint64_t deadline_ms = 0;  // timed: the Delay's end
+  uint64_t reached_ms = 0;   // untimed: the machine's time when the wait (or its part) began
+  int64_t started_ns = 0;    // untimed: the wall time then
+};
+
 class TerminalHost : public Host {
  public:
-  TerminalHost(std::unique_ptr<Tty> tty, ImageProtocol protocol, const TerminalSize& size,
+  TerminalHost(std::unique_ptr<Tty> tty, const TerminalLook& look, const TerminalSize& size,
                TerminalOptions options)
       : tty_(std::move(tty)),
-        display_(protocol),
+        display_(look),
         options_(std::move(options)),
         script_(std::move(options_.keys)) {
     display_.Resize(size);
@@ -49,6 +59,7 @@ class TerminalHost : public Host {
     if (display_.protocol() == ImageProtocol::kKitty && !output_dead_) {
       tty_->Write("\x1b_Ga=d\x1b\\");
     }
+    tty_->GiveBack(output_dead_ ? "" : last_page_);
     tty_.reset();
     if (display_.UsedHalfBlocks()) {
       std::fputs(
@@ -69,16 +80,18 @@ class TerminalHost : public Host {
       return;
     }
     pacer_.Start(machine.now_ms, SteadyNowNs());
+    wait_ = {Wait::Kind::kTimed, deadline_ms};
     TakeInput(machine, milliseconds{0});
     for (;;) {
       Refresh(machine, false);
-      // Asked anew each time: a wait for a larger terminal moves the deadline on.
+      // Asked anew each time: a stand-still moves the deadline on.
       Clock::time_point deadline = SteadyAt(pacer_.Deadline(deadline_ms, SteadyNowNs()));
       if (Clock::now() >= deadline) break;
       Clock::time_point wake = std::min(deadline, NextWake().value_or(deadline));
       TakeInput(machine, Until(wake));
     }
     pacer_.Reached(deadline_ms, SteadyNowNs());
+    wait_ = {};
   }
 
   void Poll(Machine& machine) override {
@@ -101,8 +114,8 @@ class TerminalHost : public Host {
       if (!machine.keys.Empty()) return reached_ms - machine.now_ms;
       LeaveUsedUpScript(reached_ms);
     }
-    const int64_t started_ns = SteadyNowNs();
-    pacer_.Start(reached_ms, started_ns);
+    wait_ = {Wait::Kind::kUntimed, 0, reached_ms, SteadyNowNs()};
+    pacer_.Start(reached_ms, wait_.started_ns);
     TakeInput(machine, milliseconds{0});
     while (machine.keys.Empty()) {
       Refresh(machine, false);
@@ -110,7 +123,9 @@ class TerminalHost : public Host {
       TakeInput(machine, wake ? std::optional(Until(*wake)) : std::nullopt);
     }
     // The machine lived through the wait too; the deadlines after it count from now.
-    reached_ms += pacer_.UntimedWaitEnded(reached_ms, started_ns, SteadyNowNs());
+    reached_ms = wait_.reached_ms +
+                 pacer_.UntimedWaitEnded(wait_.reached_ms, wait_.started_ns, SteadyNowNs());
+    wait_ = {};
     return reached_ms - machine.now_ms;
   }
 
@@ -126,21 +141,25 @@ class TerminalHost : public Host {
   }
 
   void Finish(Machine& machine, const ProgramEnd& end) override {
-    if (output_dead_) return;
-    // Ctrl-C ends at once, and a failure has nothing for the player to read on the screen.
+    if (output_dead_ || ended_from_outside_) return;
+    finishing_ = true;
+    // Ctrl-C ends at once, and a failure has nothing for the player to read on the screen; in a
+    // terminal too small for it, the note stays as it is.
     if (end.exit_code != 0 || end.at_once) {
-      Refresh(machine, true);
+      if (!display_.ShowingNote()) Refresh(machine, true, false);
+      KeepLastPage(machine);
       return;
     }
     // The last screen stays until a key; keys typed before it shows do not count, any after do.
     TakeInput(machine, milliseconds{0});
-    finishing_ = true;
+    key_after_end_ = false;
     Refresh(machine, true);
     while (!key_after_end_) {
       std::optional<Clock::time_point> wake = NextWake();
       TakeInput(machine, wake ? std::optional(Until(*wake)) : std::nullopt);
       Refresh(machine, false);
     }
+    KeepLastPage(machine);
   }
 
  private:
@@ -150,6 +169,14 @@ class TerminalHost : public Host {
     if (scripted_) script_.DeliverUpTo(machine, limit_ms);
     throw ProgramEnd{124, "zirkopan: stopped at the time limit of " + std::to_string(limit_ms) +
                               " ms of virtual time"};
+  }
+
+  // The PC's display kept its last text screen when the program ended; the terminal's alternate
+  // screen does not, so the page is printed on the normal screen once the terminal is given back.
+  void KeepLastPage(const Machine& machine) {
+    if (machine.mode == VideoMode::kText80 && !display_.ShowingNote()) {
+      last_page_ = PageForScrollback(machine, display_.true_colour());
+    }
   }
 
   // Once the script's last keys are in, the player goes on from here, on the wall clock.
@@ -172,16 +199,18 @@ class TerminalHost : public Host {
   }
 
   // Reads what the terminal sent within timeout (nothing: until something comes): keys into the
-  // keyboard buffer, a resize, a signal that ends the program.
+  // keyboard buffer, a resize, a suspension, a signal that ends the program.
   void TakeInput(Machine& machine, std::optional<milliseconds> timeout) {
     TtyInput input = tty_->Read(timeout);
     if (options_.quiet) sound_wake_ = options_.quiet();
-    if (input.signal != 0) throw ProgramEnd{ExitCodeOfSignal(input.signal), ""};
-    if (input.closed) throw ProgramEnd{ExitCodeOfSignal(SIGHUP), ""};
-    if (input.resized) {
-      display_.Resize(tty_->Size());
-      deferred_ = true;
+    if (input.signal != 0) EndFromOutside(ExitCodeOfSignal(input.signal));
+    if (input.closed) EndFromOutside(ExitCodeOfSignal(SIGHUP));
+    if (input.stop) Suspend(machine);
+    if (input.continued) {
+      tty_->Retake();
+      TerminalChanged();
     }
+    if (input.resized) TerminalChanged();
     // What was held past its wait is a lone Esc or a cut sequence, whatever came after it.
     std::vector<Key> keys;
     if (escape_expires_ && Clock::now() >= *escape_expires_) keys = decoder_.Expire();
@@ -193,15 +222,101 @@ class TerminalHost : public Host {
       // The wait counts from the latest bytes: a flood cut at every read is not cut short.
       escape_expires_ = Clock::now() + milliseconds{kEscapeWaitMs};
     }
-    if (keys.empty() || waiting_for_room_) return;
-    if (finishing_) {
-      key_after_end_ = true;
-    } else if (!scripted_) {
-      for (const Key& key : keys) machine.keys.Push(key);
+    for (const Key& key : keys) {
+      if (key.ascii == kCtrlZ) {
+        Suspend(machine);
+      } else {
+        Deliver(machine, key);
+      }
     }
   }
 
-  void Refresh(Machine& machine, bool force) {
+  // A key for the game, unless the game cannot take it now.
+  void Deliver(Machine& machine, const Key& key) {
+    if (waiting_for_room_) {
+      // The game sees no key while it waits, but the player can leave: Ctrl-C as an interrupt,
+      // Esc as the game's own way out.
+      if (key.ascii == kCtrlC) throw ProgramEnd{kExitCodeOfInterrupt, LeftTooSmall(), true};
+      if (key.ascii == kEsc) throw ProgramEnd{0, LeftTooSmall(), true};
+      return;
+    }
+    if (finishing_) {
+      key_after_end_ = true;
+    } else if (!scripted_) {
+      machine.keys.Push(key);
+    }
+  }
+
+  std::string LeftTooSmall() const {
+    TerminalSize size = tty_->Size();
+    return "zirkopan: left while the terminal was " + std::to_string(size.columns) + "x" +
+           std::to_string(size.rows) + ", too small for the game's 80x25";
+  }
+
+  // A signal or a hangup: the shell's screen comes back as it was, with nothing printed on it.
+  [[noreturn]] void EndFromOutside(int exit_code) {
+    ended_from_outside_ = true;
+    throw ProgramEnd{exit_code, ""};
+  }
+
+  // The terminal's size or contents changed behind the host's back: everything is drawn again.
+  void TerminalChanged() {
+    display_.Resize(tty_->Size());
+    deferred_ = true;
+  }
+
+  // Ctrl-Z or SIGTSTP: the terminal is given back and the program stops until the shell's fg.
+  void Suspend(Machine& machine) {
+    StandStill(machine, [&] {
+      if (tty_->Suspend()) TerminalChanged();
+    });
+  }
+
+  // The game and its clock stand still while during() runs; then the clock goes on from where it
+  // stood, as after a pause in the window, so that no delays come in a burst.
+  void StandStill(Machine& machine, const std::function<void()>& during) {
+    if (standing_still_ || scripted_) {
+      during();
+      return;
+    }
+    standing_still_ = true;
+    const int64_t began_ns = SteadyNowNs();
+    const uint64_t stood_at_ms = StoodAtMs(machine, began_ns);
+    if (options_.tones) options_.tones(Clock::now(), 0);
+    try {
+      during();
+    } catch (...) {
+      standing_still_ = false;
+      throw;
+    }
+    standing_still_ = false;
+    const int64_t now_ns = SteadyNowNs();
+    pacer_.Restart(stood_at_ms, now_ns);
+    if (wait_.kind == Wait::Kind::kUntimed) {
+      wait_.reached_ms = stood_at_ms;
+      wait_.started_ns = now_ns;
+    }
+    if (options_.tones) options_.tones(Clock::now(), machine.speaker_hz);
+  }
+
+  // Where the machine's clock stands at now_ns, as the wall clock has taken it in the wait under
+  // way.
+  uint64_t StoodAtMs(const Machine& machine, int64_t now_ns) {
+    if (wait_.kind == Wait::Kind::kUntimed) {
+      return wait_.reached_ms + pacer_.UntimedWaitEnded(wait_.reached_ms, wait_.started_ns, now_ns);
+    }
+    if (wait_.kind == Wait::Kind::kTimed) {
+      const int64_t ahead_ns =
+          std::max<int64_t>(pacer_.Deadline(wait_.deadline_ms, now_ns) - now_ns, 0);
+      const uint64_t ahead_ms = static_cast<uint64_t>(ahead_ns / 1'000'000);
+      return std::max(machine.now_ms, wait_.deadline_ms - std::min(ahead_ms, wait_.deadline_ms));
+    }
+    return machine.now_ms;
+  }
+
+  // Shows what changed, at most once a refresh unless forced; in too small a terminal the game
+  // waits for room there, unless it has ended.
+  void Refresh(Machine& machine, bool force, bool wait_for_room = true) {
     Clock::time_point now = Clock::now();
     if (!force && now - last_present_ < kMinPresentInterval) {
       deferred_ = true;
@@ -213,19 +328,28 @@ class TerminalHost : public Host {
       Send(out);
       last_present_ = now;
     }
-    if (display_.TooSmall()) WaitForRoom(machine);
+    if (display_.ShowingNote() && wait_for_room && !waiting_for_room_) WaitForRoom(machine);
   }
 
-  // The game stands still while the terminal is too small; its clock does not run meanwhile.
+  // The game stands still while the terminal is too small for its screen.
   void WaitForRoom(Machine& machine) {
-    waiting_for_room_ = true;
-    while (display_.TooSmall()) {
-      TakeInput(machine, std::nullopt);
-      Send(display_.Update(machine));
-    }
-    waiting_for_room_ = false;
-    Send(display_.Update(machine));
-    pacer_.Restart(machine.now_ms, SteadyNowNs());
+    StandStill(machine, [&] {
+      waiting_for_room_ = true;
+      try {
+        while (display_.ShowingNote()) {
+          // Woken for the end of an Esc's wait too: a lone Esc leaves. The note is drawn here at
+          // once, never deferred.
+          deferred_ = false;
+          std::optional<Clock::time_point> wake = NextWake();
+          TakeInput(machine, wake ? std::optional(Until(*wake)) : std::nullopt);
+          Send(display_.Update(machine));
+        }
+      } catch (...) {
+        waiting_for_room_ = false;
+        throw;
+      }
+      waiting_for_room_ = false;
+    });
   }
 
   void Send(const std::string& bytes) {
@@ -245,62 +369,25 @@ class TerminalHost : public Host {
   ScriptCursor script_;
   bool scripted_ = false;
   WallPacer pacer_;
+  Wait wait_;
   Clock::time_point last_present_{};
   bool deferred_ = false;
   std::optional<Clock::time_point> escape_expires_;
   std::optional<Clock::time_point> sound_wake_;
+  bool standing_still_ = false;
   bool waiting_for_room_ = false;
   bool finishing_ = false;
   bool key_after_end_ = false;
   bool output_dead_ = false;
+  bool ended_from_outside_ = false;
+  std::string last_page_;  // printed on the normal screen after the run; empty: nothing
 };
-
-// Sends the questions and collects the answers until the device attributes come.
-TerminalReplies AskTerminal(Tty& tty) {
-  if (!tty.Write(kTerminalQuestions)) return {};
-  std::string bytes;
-  Clock::time_point give_up = Clock::now() + kQuestionPatience;
-  TerminalReplies replies;
-  while (!replies.complete && Clock::now() < give_up) {
-    TtyInput input = tty.Read(Until(give_up));
-    if (input.signal != 0 || input.closed) break;
-    bytes += input.bytes;
-    replies = ParseReplies(bytes);
-  }
-  return replies;
-}
 
 }  // namespace
 
-bool OverSsh() {
-  const char* connection = std::getenv("SSH_CONNECTION");
-  const char* tty = std::getenv("SSH_TTY");
-  return (connection != nullptr && *connection != '\0') || (tty != nullptr && *tty != '\0');
-}
-
-bool OnATerminal() {
-  return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
-}
-
-std::unique_ptr<Host> MakeTerminalHost(TerminalOptions options, std::string& error) {
-  std::unique_ptr<Tty> tty = Tty::Open(options.in_fd, options.out_fd, error);
-  if (!tty) return nullptr;
-  TerminalSize size = tty->Size();
-  ImageProtocol protocol = ImageProtocol::kHalfBlocks;
-  // Output that is no terminal answers nothing: no need to wait for it.
-  if (isatty(options.out_fd)) {
-    TerminalReplies replies = AskTerminal(*tty);
-    if (size.cell_width_px == 0 && replies.cell_width_px > 0 && replies.cell_height_px > 0) {
-      size.cell_width_px = replies.cell_width_px;
-      size.cell_height_px = replies.cell_height_px;
-    }
-    if (replies.kitty) {
-      protocol = ImageProtocol::kKitty;
-    } else if (replies.sixel) {
-      protocol = ImageProtocol::kSixel;
-    }
-  }
-  return std::make_unique<TerminalHost>(std::move(tty), protocol, size, std::move(options));
+std::unique_ptr<Host> NewTerminalHost(std::unique_ptr<Tty> tty, const TerminalLook& look,
+                                      const TerminalSize& size, TerminalOptions options) {
+  return std::make_unique<TerminalHost>(std::move(tty), look, size, std::move(options));
 }
 
 }  // namespace pc

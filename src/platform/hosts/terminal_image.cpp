@@ -233,11 +233,9 @@ std::string HalfBlockPainter::Update(const Frame& frame, const TerminalSize& siz
     rows_ = rows;
   }
   std::string out;
-  if (shown_.empty()) {
-    out += "\x1b[0m\x1b[2J";
-    shown_.assign(static_cast<std::size_t>(columns * rows), UINT64_MAX);
-  }
+  if (shown_.empty()) shown_.assign(static_cast<std::size_t>(columns * rows), UINT64_MAX);
   int left = (size.columns - columns) / 2;
+  int top = (size.rows - rows) / 2;
   for (int row = 0; row < rows; ++row) {
     bool placed = false;  // the cursor stands right after the last cell written
     for (int column = 0; column < columns; ++column) {
@@ -256,7 +254,7 @@ std::string HalfBlockPainter::Update(const Frame& frame, const TerminalSize& siz
         continue;
       }
       if (!placed) {
-        out += CursorTo(row, left + column);
+        out += CursorTo(top + row, left + column);
       }
       out += "\x1b[" + TrueColor(38, upper) + ";" + TrueColor(48, lower) + "m\u2580";
       shown_[cell] = look;

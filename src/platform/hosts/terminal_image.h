@@ -37,7 +37,8 @@ std::string EncodeSixel(const Frame& image);
 std::string EncodeKitty(const Frame& image, int image_id);
 
 // The frame as half blocks: the upper half block with the upper pixel as foreground and the lower
-// as background. Only cells whose two colours changed are written.
+// as background, centred in the terminal (cleared to black before). Only cells whose two colours
+// changed are written.
 class HalfBlockPainter {
  public:
   std::string Update(const Frame& frame, const TerminalSize& size);

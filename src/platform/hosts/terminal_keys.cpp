@@ -15,6 +15,8 @@ namespace {
 constexpr char kEsc = 27;
 // Longer than any key's sequence: a run of parameter bytes this long is noise.
 constexpr std::size_t kLongestSequence = 16;
+// Longer than any reply of the kitty graphics protocol to the start-up question.
+constexpr std::size_t kLongestReply = 512;
 
 Key Named(KeyName name) {
   return *KeyFromName(name);
@@ -105,18 +107,50 @@ Decoded Skip(std::size_t length) {
   return {Step::kSkip, length, std::nullopt};
 }
 
-// An escape sequence at the start of bytes (bytes[0] is Esc).
+Decoded DecodeOne(std::string_view bytes);
+Decoded DecodeEscape(std::string_view bytes);
+
+// A reply of the kitty graphics protocol, "ESC _ G ... ESC \\", at the start of bytes: the
+// answer to the start-up question, which may come long after it. Dropped whole.
+Decoded DecodeKittyReply(std::string_view bytes) {
+  std::size_t end = bytes.find("\x1b\\", 3);
+  if (end != std::string_view::npos) return Skip(end + 2);
+  if (bytes.size() > kLongestReply) return Skip(kLongestReply);  // no reply is that long
+  return NeedMore();
+}
+
+// Esc with the key after it in the same read (bytes[0] is Esc, bytes[1] is not '['): Alt with
+// that key, which may be a sequence itself (Alt with an arrow: Esc Esc [ A). Dropped whole.
+Decoded DecodeMeta(std::string_view bytes) {
+  std::string_view key = bytes.substr(1);
+  if (key[0] != kEsc) {
+    Decoded decoded = DecodeOne(key);
+    return decoded.step == Step::kNeedMore ? decoded : Skip(1 + decoded.length);
+  }
+  if (key.size() < 2) return NeedMore();
+  if (key[1] != '[' && key[1] != 'O') return Skip(2);  // Alt with Esc
+  Decoded decoded = DecodeEscape(key);
+  return decoded.step == Step::kNeedMore ? decoded : Skip(1 + decoded.length);
+}
+
+// An escape sequence at the start of bytes (bytes[0] is Esc). Esc with any other byte after it in
+// the same read is what terminals send for Alt with a key: no PC key, as in the window.
 Decoded DecodeEscape(std::string_view bytes) {
   if (bytes.size() < 2) return NeedMore();
   if (bytes[1] == 'O') {
     if (bytes.size() < 3) return NeedMore();
     return {Step::kKey, 3, LetterKey(bytes[2])};
   }
-  if (bytes[1] != '[')
-    return {Step::kKey, 1, Named(KeyName::kEscape)};  // Esc, then a key of its own
+  if (bytes[1] == '_') {
+    if (bytes.size() < 3) return NeedMore();
+    return bytes[2] == 'G' ? DecodeKittyReply(bytes) : Skip(2);
+  }
+  if (bytes[1] != '[') return DecodeMeta(bytes);
   for (std::size_t i = 2; i < bytes.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(bytes[i]);
     if (c >= 0x40 && c <= 0x7E) {
+      // The replies to the start-up questions (device attributes "ESC [ ? ... c", the cell size
+      // "ESC [ 6 ; H ; W t") end in letters that no key ends in, so they give no key either.
       return {Step::kKey, i + 1, CsiKey(bytes.substr(2, i - 2), static_cast<char>(c))};
     }
     // A byte that can't be inside a sequence: the sequence before it was cut off.
@@ -139,11 +173,21 @@ Decoded DecodeOne(std::string_view bytes) {
   return {Step::kKey, taken, KeyFromCharacter(*c)};
 }
 
+// What may follow Esc in a sequence cut between two reads.
+bool ContinuesASequence(char c) {
+  return c == '[' || c == 'O' || c == '_';
+}
+
 }  // namespace
 
 std::vector<Key> TerminalKeyDecoder::Feed(std::string_view bytes) {
-  held_.append(bytes);
   std::vector<Key> keys;
+  // An Esc alone at the end of the last read, and a key in this one: the Esc key, then that key.
+  if (held_ == std::string(1, kEsc) && !bytes.empty() && !ContinuesASequence(bytes[0])) {
+    keys.push_back(Named(KeyName::kEscape));
+    held_.clear();
+  }
+  held_.append(bytes);
   std::string_view rest = held_;
   while (!rest.empty()) {
     Decoded decoded = DecodeOne(rest);

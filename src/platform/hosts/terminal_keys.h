@@ -1,5 +1,6 @@
 // The terminal's keyboard as the PC's: the bytes a terminal sends for its keys (UTF-8 text,
-// control codes, escape sequences for arrows, the editing block and F1-F10) become PC keys.
+// control codes, escape sequences for arrows, the editing block and F1-F10) become PC keys. Alt
+// with a key and the terminal's replies to the start-up questions, whenever they come, are none.
 #pragma once
 
 #include <cstdint>
