@@ -105,7 +105,7 @@ var Zirkopan = (function () {
     if (surface.width === width && surface.height === height) return;
     surface.width = width;  // which blanks it
     surface.height = height;
-    if (Module.calledRun) Module.ccall('zk_display_resized', null, [], []);
+    if (Module.calledRun) Module._zk_display_resized();
   }
 
   function displaySize() {
@@ -389,11 +389,31 @@ var Zirkopan = (function () {
 
   // ---- keys ----
 
-  function sendKey(name, codePoint, ctrl) {
-    var taken = Module.ccall('zk_key', 'number', ['string', 'number', 'number'],
-      [name, codePoint, ctrl ? 1 : 0]);
-    wake();
-    return taken !== 0;
+  // Whether a key is one of the game's, asked of the game's own key table at once: the game is
+  // called straight (ccall would answer with a promise while the game sleeps). While a run is on
+  // the game takes it too. Named keys are ASCII names, characters their code points.
+  var keyName = 0;  // the key's name in the game's memory
+  var kKeyNameBytes = 32;
+  function gameKey(name, codePoint, modifiers) {
+    if (!Module.calledRun || name.length >= kKeyNameBytes) return false;
+    if (!keyName) keyName = Module._malloc(kKeyNameBytes);
+    for (var i = 0; i < name.length; ++i) Module.HEAPU8[keyName + i] = name.charCodeAt(i) & 127;
+    Module.HEAPU8[keyName + name.length] = 0;
+    return Module._zk_key(keyName, codePoint, modifiers) !== 0;
+  }
+
+  function sendKey(name, codePoint, modifiers) {
+    var taken = gameKey(name, codePoint, modifiers || 0);
+    if (taken) wake();
+    return taken;
+  }
+
+  // A key of the page as the game's table has it: a typed character or a named key.
+  function keyOfEvent(event) {
+    var characters = Array.from(event.key);
+    var modifiers = (event.ctrlKey ? 1 : 0) | (event.altKey ? 2 : 0) | (event.shiftKey ? 4 : 0);
+    return characters.length === 1 ? ['', characters[0].codePointAt(0), modifiers] :
+      [event.key, 0, modifiers];
   }
 
   function keyDown(event) {
@@ -409,28 +429,27 @@ var Zirkopan = (function () {
       event.preventDefault();
       return;
     }
-    if (['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsLock'].indexOf(event.key) >= 0) {
+    var key = keyOfEvent(event);
+    if (state === 'running') {
+      // Everything that is no key of the game's reaches the browser untouched.
+      if (sendKey(key[0], key[1], key[2])) event.preventDefault();
       return;
     }
-    if (state !== 'running') {
-      // Enter or Space on a focused button of the page is that button's.
-      if (event.target.closest && event.target.closest('button') &&
-          (event.key === 'Enter' || event.key === ' ')) {
-        return;
-      }
-      if (!event.ctrlKey && !event.altKey && event.key !== 'Tab' &&
-          !/^F\d+$/.test(event.key)) {
-        requestRun();
-        event.preventDefault();
-      }
+    // Enter or Space on a focused button of the page is that button's, and Tab moves the focus.
+    if (event.target.closest && event.target.closest('button, input') &&
+        (event.key === 'Enter' || event.key === ' ')) {
       return;
     }
-    var characters = Array.from(event.key);
-    // Ctrl with Alt is AltGr, which types text.
-    var ctrl = event.ctrlKey && !event.altKey;
-    var taken = characters.length === 1 ? sendKey('', characters[0].codePointAt(0), ctrl) :
-      sendKey(event.key, 0, false);
-    if (taken) event.preventDefault();
+    if (event.key === 'Tab') return;
+    // Any key of the game's starts a run but the function keys, which stay the browser's here
+    // (F5 reloads); before the game has loaded, a typed character alone.
+    if (/^F\d+$/.test(event.key)) return;
+    var starts = Module.calledRun ? gameKey(key[0], key[1], key[2]) :
+      key[0] === '' && !event.ctrlKey && !event.altKey;
+    if (starts) {
+      requestRun();
+      event.preventDefault();
+    }
   }
 
   function onScreenKey(button) {
@@ -439,8 +458,8 @@ var Zirkopan = (function () {
       requestRun();
       return;
     }
-    if (key.length === 1) sendKey('', key.codePointAt(0), false);
-    else sendKey(key, 0, false);
+    if (key.length === 1) sendKey('', key.codePointAt(0));
+    else sendKey(key, 0);
   }
 
   function buildKeyboard() {
@@ -615,6 +634,9 @@ var Zirkopan = (function () {
     },
     state: function () {
       return state;
+    },
+    keysWaiting: function () {
+      return Module._zk_keys_waiting();
     },
     setHidden: function (isHidden) {
       hiddenOverride = isHidden;

@@ -81,7 +81,7 @@ class Page:
 
     def open(self, query="test&clock=43200&lang=en"):
         self.driver.get(self.url + "index.html?" + query)
-        self.wait_until("typeof Module.ccall === 'function' && window.zirkopanTest !== undefined")
+        self.wait_until("Module.calledRun === true && window.zirkopanTest !== undefined")
 
     def wait_until(self, condition, timeout_s=30):
         """Waits until the page's condition (JavaScript) holds; a failure when it never does."""

@@ -37,6 +37,50 @@ class StartCard(unittest.TestCase):
             self.assertEqual(page.js("return zirkopanTest.audioState().state;"), "suspended")
 
 
+def key_down(page, key, *modifiers):
+    """A keydown on the page as the browser sends it: whether the page kept it from the browser,
+    and the keys in the game's keyboard buffer after it."""
+    return page.js("""
+        const [key, modifiers] = arguments;
+        const event = new KeyboardEvent('keydown', {key: key, bubbles: true, cancelable: true,
+            ctrlKey: modifiers.includes('ctrl'), altKey: modifiers.includes('alt'),
+            shiftKey: modifiers.includes('shift'), metaKey: modifiers.includes('meta')});
+        document.body.dispatchEvent(event);
+        return [event.defaultPrevented, zirkopanTest.keysWaiting()];""", key, list(modifiers))
+
+
+class BrowserKeys(PageTestCase, unittest.TestCase):
+    def test_the_browsers_keys_reach_the_browser_during_a_run(self):
+        self.open_with()
+        # Held in the start-up's beep: a key typed now waits in the keyboard buffer.
+        self.assertEqual(self.page.run_to(50), {"now_ms": 0, "waiting": False})
+        browsers = [("F11",), ("F12",), ("+", "ctrl"), ("-", "ctrl"), ("=", "ctrl"),
+                    ("0", "ctrl"), ("Tab", "ctrl"), ("Tab", "ctrl", "shift"),
+                    ("PageUp", "ctrl"), ("PageDown", "ctrl"), ("ArrowLeft", "alt"),
+                    ("ArrowRight", "alt"), ("I", "ctrl", "shift"), ("C", "ctrl", "shift"),
+                    ("w", "ctrl"), ("t", "ctrl"), ("n", "ctrl"), ("T", "ctrl", "shift"),
+                    ("f", "alt"), ("r", "meta"), ("Pause",), ("Control", "ctrl"),
+                    ("AudioVolumeUp",), ("€",)]
+        for case in browsers:
+            with self.subTest(case):
+                self.assertEqual(key_down(self.page, *case), [False, 0])
+
+    def test_the_pcs_keys_reach_the_game(self):
+        # Two runs: the keyboard buffer holds 15 keys.
+        batches = [
+            [("a",), ("Z", "shift"), ("Escape",), ("Enter",), (" ",), ("ArrowUp",),
+             ("ArrowDown",), ("ArrowLeft",), ("ArrowRight",), ("c", "ctrl"),
+             ("@", "ctrl", "alt"), ("Backspace",), ("Cancel", "ctrl")],
+            [("F%d" % n,) for n in range(1, 11)] + [("Pause", "ctrl")],
+        ]
+        for batch in batches:
+            self.open_with()
+            self.assertEqual(self.page.run_to(50), {"now_ms": 0, "waiting": False})
+            for waiting, case in enumerate(batch, 1):
+                with self.subTest(case):
+                    self.assertEqual(key_down(self.page, *case), [True, waiting])
+
+
 class PageWords(unittest.TestCase):
     def test_the_page_speaks_the_browsers_language(self):
         cases = {
