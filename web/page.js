@@ -18,8 +18,12 @@ var Zirkopan = (function () {
       own: 'Use your own lexicon',
       shipped: 'Play with the shipped lexicons',
       drop: 'Drop engl.lex or indo.lex here',
-      ownLoaded: 'Your lexicon {names} is used from the next run.',
-      usingOwn: 'Playing with your lexicon {names}.',
+      ownLoaded: 'From the next run on, English plays {english}, Indonesian {indonesian}.',
+      usingOwn: 'English plays {english}, Indonesian {indonesian}.',
+      yours: 'your {name}',
+      shippedOne: 'the shipped {name}',
+      findings: 'The game plays each file as it is. Mend a file and choose it again, or go ' +
+        'back to the shipped lexicons.',
       badName: '{name}: a lexicon is named engl.lex (English) or indo.lex (Indonesian). ' +
         'Rename the file and choose it again.',
       tooLarge: '{name} is larger than 16 MiB, more than the game reads. Nothing was changed.',
@@ -37,8 +41,13 @@ var Zirkopan = (function () {
       own: 'Pakai leksikon sendiri',
       shipped: 'Main dengan leksikon bawaan',
       drop: 'Letakkan engl.lex atau indo.lex di sini',
-      ownLoaded: 'Leksikon Anda {names} dipakai mulai permainan berikutnya.',
-      usingOwn: 'Bermain dengan leksikon Anda {names}.',
+      ownLoaded: 'Mulai permainan berikutnya, bahasa Inggris memakai {english}, bahasa ' +
+        'Indonesia {indonesian}.',
+      usingOwn: 'Bahasa Inggris memakai {english}, bahasa Indonesia {indonesian}.',
+      yours: '{name} Anda',
+      shippedOne: '{name} bawaan',
+      findings: 'Permainan memakai setiap berkas apa adanya. Perbaiki berkas dan pilih lagi, ' +
+        'atau kembali ke leksikon bawaan.',
       badName: '{name}: leksikon bernama engl.lex (Inggris) atau indo.lex (Indonesia). ' +
         'Ganti nama berkas dan pilih lagi.',
       tooLarge: '{name} lebih besar dari 16 MiB, lebih dari yang dibaca permainan. ' +
@@ -82,6 +91,11 @@ var Zirkopan = (function () {
   var shipped = null;  // promise of the shipped lexicons' bytes
   var own = null;  // {name: bytes} of the player's lexicons, or null
   var ownInUse = false;
+  var checks = {};  // {name: {code, lines}}: what the lexicon checker says of each of them
+  var resolveGameReady;
+  var gameReady = new Promise(function (resolve) {
+    resolveGameReady = resolve;
+  });
   var audio = null, audioStarted = null;
   var hiddenOverride = null;
 
@@ -340,6 +354,7 @@ var Zirkopan = (function () {
   function waitForRun(wakeUp) {
     if (!performance.getEntriesByName('zirkopan-ready').length) {
       performance.mark('zirkopan-ready');
+      resolveGameReady();
       setTimeout(prepareAudio, 0);
     }
     runWaiter = wakeUp;
@@ -368,7 +383,8 @@ var Zirkopan = (function () {
       state = 'running';
       $('card').hidden = true;
       $('message').hidden = true;
-      showNote(ownInUse ? say('usingOwn', {names: Object.keys(own).join(', ')}) : '');
+      showNote(ownInUse ? lexiconsSaid('usingOwn') : '');
+      showLexicons();
       waiter(ownInUse ? 1 : 0);
     }, function (error) {
       showNote(say('loadFailed', {reason: error.message}));
@@ -382,24 +398,29 @@ var Zirkopan = (function () {
     $('again').textContent = say('again', {});
     // A run that ends by the game's rules says all on its screen; only a failure has words here.
     $('failure').textContent = exitCode !== 0 ? say('failed', {}) + ' ' + message : '';
-    $('shipped').hidden = !ownInUse;
     $('message').hidden = false;
+    showLexicons();
     if (driver.onHold) resolveHold({ended: true, exitCode: exitCode, message: message});
   }
 
   // ---- keys ----
 
+  // A short ASCII name (a key's, a file's) in the game's memory, for a call that reads it at once.
+  var kNameBytes = 32;
+  var nameBuffer = 0;
+  function cName(name) {
+    if (!nameBuffer) nameBuffer = Module._malloc(kNameBytes);
+    for (var i = 0; i < name.length; ++i) Module.HEAPU8[nameBuffer + i] = name.charCodeAt(i) & 127;
+    Module.HEAPU8[nameBuffer + name.length] = 0;
+    return nameBuffer;
+  }
+
   // Whether a key is one of the game's, asked of the game's own key table at once: the game is
   // called straight (ccall would answer with a promise while the game sleeps). While a run is on
   // the game takes it too. Named keys are ASCII names, characters their code points.
-  var keyName = 0;  // the key's name in the game's memory
-  var kKeyNameBytes = 32;
   function gameKey(name, codePoint, modifiers) {
-    if (!Module.calledRun || name.length >= kKeyNameBytes) return false;
-    if (!keyName) keyName = Module._malloc(kKeyNameBytes);
-    for (var i = 0; i < name.length; ++i) Module.HEAPU8[keyName + i] = name.charCodeAt(i) & 127;
-    Module.HEAPU8[keyName + name.length] = 0;
-    return Module._zk_key(keyName, codePoint, modifiers) !== 0;
+    if (!Module.calledRun || name.length >= kNameBytes) return false;
+    return Module._zk_key(cName(name), codePoint, modifiers) !== 0;
   }
 
   function sendKey(name, codePoint, modifiers) {
@@ -531,18 +552,95 @@ var Zirkopan = (function () {
         throw new Error(say('unreadable', {name: file.name, reason: error.message}));
       });
     })).then(function (pairs) {
-      own = Object.fromEntries(pairs);
-      showNote(say('ownLoaded', {names: Object.keys(own).join(', ')}));
-    }, function (error) {
+      return gameReady.then(function () {
+        own = own || {};
+        pairs.forEach(function (pair) {
+          own[pair[0]] = pair[1];
+          checks[pair[0]] = checkLexicon(pair[0], pair[1]);
+        });
+        showNote(lexiconsSaid('ownLoaded'));
+        showLexicons();
+      });
+    }).catch(function (error) {
       showNote(error.message);
     });
   }
 
+  // Which lexicon each language plays: the player's own where there is one, else the shipped one.
+  function lexiconsSaid(key) {
+    var which = function (name) {
+      return say(own && own[name] ? 'yours' : 'shippedOne', {name: name});
+    };
+    return say(key, {english: which('engl.lex'), indonesian: which('indo.lex')});
+  }
+
+  // The program's own lexicon checker (zirkopan --check-lexicon) on a lexicon's bytes: its exit
+  // code (0 nothing to report, 1 findings), and its findings and summary, a line each.
+  function checkLexicon(name, bytes) {
+    var FS = Module.FS;
+    var folder = '/checking';
+    try {
+      FS.mkdir(folder);
+    } catch (e) {
+      // it is there from an earlier check
+    }
+    FS.writeFile(folder + '/' + name, bytes);
+    FS.chdir(folder);  // the report names the file as the player knows it
+    var said;
+    try {
+      said = Module.UTF8ToString(Module._zk_check_lexicon(cName(name))).split('\n');
+    } finally {
+      FS.chdir('/');
+      FS.unlink(folder + '/' + name);
+    }
+    return {code: Number(said[0]), lines: said.slice(1)};
+  }
+
+  // The player's lexicons and what the checker found in them, with the way back to the shipped
+  // ones, on the start card and on the last screen.
+  var kShownFindings = 40;
+  function showLexicons() {
+    var panel = $('lexicons');
+    var shown = own !== null && state !== 'running';
+    panel.hidden = !shown;
+    if (!shown) return;
+    (state === 'ended' ? $('message') : $('card')).appendChild(panel);
+    var list = $('checks');
+    list.textContent = '';
+    Object.keys(own).sort().forEach(function (name) {
+      var check = checks[name];
+      var findings = check.lines.slice(0, -1);
+      var summary = document.createElement('p');
+      summary.className = 'summary';
+      summary.textContent = check.lines[check.lines.length - 1];
+      list.appendChild(summary);
+      if (!findings.length) return;
+      var items = document.createElement('ul');
+      findings.slice(0, kShownFindings).forEach(function (finding) {
+        var item = document.createElement('li');
+        item.textContent = finding;
+        items.appendChild(item);
+      });
+      if (findings.length > kShownFindings) {
+        var more = document.createElement('li');
+        more.textContent = '… (' + (findings.length - kShownFindings) + ')';
+        items.appendChild(more);
+      }
+      list.appendChild(items);
+    });
+    var mended = Object.keys(own).every(function (name) {
+      return checks[name].code === 0;
+    });
+    $('findings-note').hidden = mended;
+  }
+
+  // The way back: the shipped lexicons from now on; after a run, the next run starts with them.
   function backToShipped() {
     own = null;
-    $('shipped').hidden = true;
+    checks = {};
     showNote('');
-    requestRun();
+    showLexicons();
+    if (state === 'ended') requestRun();
   }
 
   function loadShipped() {
@@ -732,6 +830,7 @@ var Zirkopan = (function () {
     displayContext = surface.getContext('2d');
     document.documentElement.lang = lang;
     $('start').textContent = say('start', {});
+    $('findings-note').textContent = say('findings', {});
     ['fullscreen', 'screenshot', 'keyboard-toggle', 'own-label', 'shipped'].forEach(function (id) {
       var key = {'keyboard-toggle': 'keyboard', 'own-label': 'own'}[id] || id;
       $(id).insertAdjacentText('afterbegin', say(key, {}));
@@ -749,8 +848,9 @@ var Zirkopan = (function () {
     });
     $('shipped').addEventListener('click', backToShipped);
     $('screen').addEventListener('pointerdown', function (event) {
-      // The offer of the shipped lexicons is a button of its own: it starts its run itself.
-      if (state !== 'running' && !event.target.closest('button')) {
+      // The offer of the shipped lexicons is a button of its own, and the checker's findings can
+      // be scrolled.
+      if (state !== 'running' && !event.target.closest('button, #lexicons')) {
         event.preventDefault();
         requestRun();
       }

@@ -270,11 +270,13 @@ class DroppedLexicon(PageTestCase, unittest.TestCase):
 
     def test_a_dropped_lexicon_plays_and_the_page_offers_the_shipped_ones_back(self):
         self.page.open()
-        self.assertIn("engl.lex", self.drop({"engl.lex": b"WHIZZ\r\n"}))
-        # Indonesian asked for, and the player's English lexicon alone: the game's own screen.
-        headless = self.headless("@0 <SPACE>2NN<SPACE>\n", ["end"], {"engl.lex": b"WHIZZ\r\n"})
+        self.assertEqual(self.drop({"engl.lex": b"WHIZZ\r\n"}),
+                         "From the next run on, English plays your engl.lex, Indonesian the "
+                         "shipped indo.lex.")
+        script = "@0 <SPACE>1NN<SPACE>\n@20001 <ESC>\n"
+        headless = self.headless(script, ["end"], {"engl.lex": b"WHIZZ\r\n"})
         self.page.start()
-        differing = play_and_compare(self.page, headless, "@0 <SPACE>2NN<SPACE>\n", ["end"])
+        differing = play_and_compare(self.page, headless, script, ["end"])
         self.assertEqual(differing, {"end": 0})
         offer = self.page.element("#shipped")
         self.assertTrue(offer.is_displayed())

@@ -3,10 +3,11 @@ the canvas against its screenshots, pixel for pixel, and the page's speaker log 
 --speaker-log, call for call; one tune also in real time, its notes within a frame of their
 lengths."""
 
+import os
 import time
 import unittest
 
-from page_driver import PageTestCase, play_and_compare
+from page_driver import DATA_DIR, PageTestCase, play_and_compare
 
 START_COLOUR_SOUND = "@0 <SPACE>1YY<SPACE>\n"
 WHIZZ = {"engl.lex": b"WHIZZ\r\n"}
@@ -38,10 +39,16 @@ class RunsMatchTheHeadlessHost(PageTestCase, unittest.TestCase):
         self.compare("@0 <SPACE>1YN<SPACE>\n@20001 QJXKVB\n", [21001, 23001, 26001], WHIZZ,
                      until_ms=28001)
 
-    def test_the_missing_lexicon_screen(self):
-        # The player's own English lexicon alone, and Indonesian asked for.
-        self.compare("@0 <SPACE>2NN<SPACE>\n", ["end"], WHIZZ)
-        self.assertFalse(self.page.element("#shipped").get_attribute("hidden"))
+    def test_a_language_without_the_players_lexicon_plays_the_shipped_one(self):
+        # The player's own English lexicon alone, and Indonesian asked for: each lexicon is
+        # looked up on its own, the player's first, as the desktop game looks them up.
+        with open(os.path.join(DATA_DIR, "indo.lex"), "rb") as shipped:
+            both = dict(WHIZZ, **{"indo.lex": shipped.read()})
+        script = "@0 <SPACE>2NN<SPACE>\n@20001 <ESC>\n"
+        self.compare(script, [20001, "end"], WHIZZ, headless_lexicons=both)
+        self.assertEqual(self.page.element("#note").text,
+                         "English plays your engl.lex, Indonesian the shipped indo.lex.")
+        self.assertTrue(self.page.element("#shipped").is_displayed())
 
     def test_a_flight_to_arrival_ends_the_run(self):
         # The deepest waits of the game: the victory tune inside the route map inside the solved
@@ -55,7 +62,7 @@ class RunsMatchTheHeadlessHost(PageTestCase, unittest.TestCase):
         self.compare("@0 <SPACE>1NY<SPACE>\n@20001 WHIZ<CTRL-C>\n", ["end"], WHIZZ)
 
     def test_a_key_after_the_end_starts_a_new_run(self):
-        self.compare("@0 <SPACE>2NN<SPACE>\n", ["end"], WHIZZ)
+        self.compare("@0 <SPACE>1NN<SPACE>\n@20001 <ESC>\n", ["end"], WHIZZ)
         self.page.type("<SPACE>")
         # The new run plays with the same lexicons; its title waits for its first key.
         held = self.page.run_to(5001)

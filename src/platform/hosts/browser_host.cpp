@@ -265,7 +265,9 @@ std::unique_ptr<BrowserHost> MakeBrowserHost() {
 
 PageRun WaitForRunStart() {
   bool own = zk_page_wait_for_run() != 0;
-  return PageRun{own ? "/own" : "/shipped", static_cast<uint32_t>(zk_page_clock_start_s())};
+  std::vector<std::filesystem::path> folders{"/shipped"};
+  if (own) folders.insert(folders.begin(), "/own");
+  return PageRun{folders, static_cast<uint32_t>(zk_page_clock_start_s())};
 }
 
 }  // namespace pc
