@@ -14,6 +14,7 @@ var Zirkopan = (function () {
       again: 'press a key or tap to play again',
       fullscreen: 'Fullscreen',
       screenshot: 'Save picture',
+      shortcut: '{name} ({keys})',
       keyboard: 'Keyboard',
       own: 'Use your own lexicon',
       shipped: 'Play with the shipped lexicons',
@@ -37,6 +38,7 @@ var Zirkopan = (function () {
       again: 'tekan tombol atau sentuh untuk main lagi',
       fullscreen: 'Layar penuh',
       screenshot: 'Simpan gambar',
+      shortcut: '{name} ({keys})',
       keyboard: 'Papan tombol',
       own: 'Pakai leksikon sendiri',
       shipped: 'Main dengan leksikon bawaan',
@@ -172,8 +174,8 @@ var Zirkopan = (function () {
   // ---- the speaker ----
 
   // One square wave that changes its frequency, so its phase runs on from tone to tone as the PC's
-  // timer output does. Made once the game waits on its start card (opening the sound device can
-  // take a while), and started by the first key or tap, as browsers allow.
+  // timer output does. Made by the first key or tap that starts a run, as browsers allow (one made
+  // before would only be refused, with a warning).
   function prepareAudio() {
     if (audio) return;
     var AudioContext = window.AudioContext || window.webkitAudioContext;
@@ -355,7 +357,6 @@ var Zirkopan = (function () {
     if (!performance.getEntriesByName('zirkopan-ready').length) {
       performance.mark('zirkopan-ready');
       resolveGameReady();
-      setTimeout(prepareAudio, 0);
     }
     runWaiter = wakeUp;
     if (runRequested) beginRun();
@@ -835,6 +836,19 @@ var Zirkopan = (function () {
       var key = {'keyboard-toggle': 'keyboard', 'own-label': 'own'}[id] || id;
       $(id).insertAdjacentText('afterbegin', say(key, {}));
     });
+    // The page's own keys, named where the buttons are pointed at and read out.
+    [['fullscreen', 'Alt+Enter'], ['screenshot', 'Alt+P']].forEach(function (button) {
+      var named = say('shortcut', {name: say(button[0], {}), keys: button[1]});
+      $(button[0]).title = named;
+      $(button[0]).setAttribute('aria-label', named);
+      $(button[0]).setAttribute('aria-keyshortcuts', button[1]);
+    });
+    // A clicked button gives the focus back, so that the next Space or Enter is the game's.
+    Array.prototype.forEach.call(document.querySelectorAll('button'), function (button) {
+      button.addEventListener('click', function () {
+        button.blur();
+      });
+    });
     $('drop').textContent = say('drop', {});
     buildKeyboard();
     $('fullscreen').addEventListener('click', toggleFullscreen);
@@ -845,12 +859,17 @@ var Zirkopan = (function () {
     $('own-file').addEventListener('change', function () {
       readOwnLexicons(this.files);
       this.value = '';
+      this.blur();
     });
     $('shipped').addEventListener('click', backToShipped);
     $('screen').addEventListener('pointerdown', function (event) {
-      // The offer of the shipped lexicons is a button of its own, and the checker's findings can
-      // be scrolled.
-      if (state !== 'running' && !event.target.closest('button, #lexicons')) {
+      // During a run a tap is Space: it means nothing on the board and moves every wait for any
+      // key on. Else it starts a run, but on the offer of the shipped lexicons, a button of its
+      // own, and on the checker's findings, which can be scrolled.
+      if (state === 'running') {
+        event.preventDefault();
+        sendKey('', 32);
+      } else if (!event.target.closest('button, #lexicons')) {
         event.preventDefault();
         requestRun();
       }
@@ -868,7 +887,9 @@ var Zirkopan = (function () {
       readOwnLexicons(event.dataTransfer.files);
     });
     window.addEventListener('keydown', keyDown);
-    window.addEventListener('resize', layout);
+    // The screen's box changes with the page and with the bar's note, which may take more lines.
+    if (window.ResizeObserver) new ResizeObserver(layout).observe($('screen'));
+    else window.addEventListener('resize', layout);
     document.addEventListener('visibilitychange', visibilityChanged);
     // Leaving the page (a reload too) ends its sound at once.
     window.addEventListener('pagehide', function () {

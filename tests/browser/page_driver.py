@@ -47,7 +47,7 @@ def serve(folder):
 
 
 def start_browser(width=1024, height=768, mobile=False, language="en-US", downloads=None,
-                  autoplay=True):
+                  autoplay=True, javascript=True):
     """Headless Chromium; autoplay: sound may start without a key or tap, as tests need."""
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
@@ -58,6 +58,8 @@ def start_browser(width=1024, height=768, mobile=False, language="en-US", downlo
     if autoplay:
         options.add_argument("--autoplay-policy=no-user-gesture-required")
     prefs = {"intl.accept_languages": language}
+    if not javascript:
+        prefs["profile.managed_default_content_settings.javascript"] = 2
     if downloads:
         prefs.update({"download.default_directory": downloads, "download.prompt_for_download": False})
     options.add_experimental_option("prefs", prefs)
