@@ -4,6 +4,9 @@
 'use strict';
 
 var Zirkopan = (function () {
+  // The build this page is, written in as the build names its files (page-ID.js and the like).
+  var kBuild = '@ZIRKOPAN_BUILD@';
+  var kVersion = '@ZIRKOPAN_VERSION@';
   var params = new URLSearchParams(location.search);
   var testing = params.has('test');
 
@@ -11,6 +14,7 @@ var Zirkopan = (function () {
   var words = {
     en: {
       start: 'press a key or tap to start',
+      version: 'version {version}, build {build}',
       again: 'press a key or tap to play again',
       fullscreen: 'Fullscreen',
       screenshot: 'Save picture',
@@ -35,6 +39,7 @@ var Zirkopan = (function () {
     },
     id: {
       start: 'tekan tombol atau sentuh untuk mulai',
+      version: 'versi {version}, build {build}',
       again: 'tekan tombol atau sentuh untuk main lagi',
       fullscreen: 'Layar penuh',
       screenshot: 'Simpan gambar',
@@ -644,9 +649,14 @@ var Zirkopan = (function () {
     if (state === 'ended') requestRun();
   }
 
+  // A file of this build by the name the build gave it: engl.lex is engl-ID.lex.
+  function builtName(name) {
+    return name.replace('.', '-' + kBuild + '.');
+  }
+
   function loadShipped() {
     shipped = Promise.all(['engl.lex', 'indo.lex'].map(function (name) {
-      return fetch(name).then(function (response) {
+      return fetch(builtName(name)).then(function (response) {
         if (!response.ok) throw new Error(name + ': ' + response.status);
         return response.arrayBuffer();
       }).then(function (bytes) {
@@ -831,6 +841,7 @@ var Zirkopan = (function () {
     displayContext = surface.getContext('2d');
     document.documentElement.lang = lang;
     $('start').textContent = say('start', {});
+    $('version').textContent = say('version', {version: kVersion, build: kBuild});
     $('findings-note').textContent = say('findings', {});
     ['fullscreen', 'screenshot', 'keyboard-toggle', 'own-label', 'shipped'].forEach(function (id) {
       var key = {'keyboard-toggle': 'keyboard', 'own-label': 'own'}[id] || id;
@@ -904,7 +915,8 @@ var Zirkopan = (function () {
     // Tests keep to the network, but for the one that plays offline.
     if ('serviceWorker' in navigator && location.protocol !== 'file:' &&
         (!testing || params.has('offline'))) {
-      navigator.serviceWorker.register('sw.js').catch(function () {});
+      // The service worker is always fetched past the HTTP cache: a new build is seen at once.
+      navigator.serviceWorker.register('sw.js', {updateViaCache: 'none'}).catch(function () {});
     }
   }
 
@@ -912,6 +924,7 @@ var Zirkopan = (function () {
   document.addEventListener('DOMContentLoaded', start);
 
   return {
+    build: kBuild,
     driver: driver,
     sleep: sleep,
     hidden: hidden,
@@ -929,4 +942,9 @@ var Zirkopan = (function () {
   };
 })();
 
-var Module = {};
+// The game's wasm is the one of its own build.
+var Module = {
+  locateFile: function (path) {
+    return path === 'zirkopan.wasm' ? 'zirkopan-' + Zirkopan.build + '.wasm' : path;
+  },
+};

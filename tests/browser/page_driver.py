@@ -33,9 +33,9 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
 
 
 @contextlib.contextmanager
-def serve(folder):
+def serve(folder, handler_class=QuietHandler):
     """The folder on http://127.0.0.1:PORT/, for as long as the block runs."""
-    handler = functools.partial(QuietHandler, directory=folder)
+    handler = functools.partial(handler_class, directory=folder)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()

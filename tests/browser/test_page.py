@@ -464,8 +464,9 @@ class Offline(unittest.TestCase):
             page.open("test&clock=43200&lang=en&offline")
             page.wait_until("navigator.serviceWorker.controller !== null")
             page.wait_until("""window.cached === undefined ?
-                (caches.open('zirkopan').then(c => c.keys()).then(k => window.cached = k.length),
-                 false) : window.cached >= 11 || (window.cached = undefined, false)""")
+                (caches.open('zirkopan-' + Zirkopan.build).then(c => c.keys())
+                 .then(k => window.cached = k.length),
+                 false) : window.cached >= 12 || (window.cached = undefined, false)""")
         # The server is gone: the page, the game and its lexicons come from the cache.
         page.open("test&clock=43200&lang=en&offline")
         headless = page_driver.HeadlessRun(START, [20001], extra=["--max-time", "20001"])
