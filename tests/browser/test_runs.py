@@ -1,7 +1,8 @@
 """Whole runs in the page, compared with the headless host for the same keys at the same times:
 the canvas against its screenshots, pixel for pixel, and the page's speaker log against its
 --speaker-log, call for call; one tune also in real time, its notes within a frame of their
-lengths."""
+lengths on the page's clock and exact on the sound device's, however late the browser wakes the
+page."""
 
 import os
 import time
@@ -13,6 +14,16 @@ START_COLOUR_SOUND = "@0 <SPACE>1YY<SPACE>\n"
 WHIZZ = {"engl.lex": b"WHIZZ\r\n"}
 # One frame of a 60 Hz display: how far a note's length in the page may stray.
 FRAME_MS = 1000 / 60
+# How far it may stray on the sound device's clock, where the speaker's changes are scheduled
+# 15 ms ahead so that a wait that ends that late still keeps every length: well under that.
+SOUND_SLACK_MS = 2
+# Each of the page's timers late by one of these in turn, as a busy browser wakes a page: more
+# than the slack, within the lead.
+LATE_TIMERS = """
+    const onTime = window.setTimeout, lateMs = [0, 6, 3];
+    let count = 0;
+    window.setTimeout = (callback, ms, ...rest) =>
+        onTime(callback, (ms || 0) + lateMs[count++ % lateMs.length], ...rest);"""
 
 
 class RunsMatchTheHeadlessHost(PageTestCase, unittest.TestCase):
@@ -81,16 +92,17 @@ class TuneInRealTime(PageTestCase, unittest.TestCase):
         play_and_compare(self.page, headless, self.SCRIPT, [])
         return headless, len(self.page.speaker_log())
 
-    def assert_lengths_kept(self, changes, ms_per_unit):
-        """Each change as far from the next as on the machine's clock, within a frame: changes
+    def assert_lengths_kept(self, changes, ms_per_unit, slack_ms=FRAME_MS):
+        """Each change as far from the next as on the machine's clock, within slack_ms: changes
         are (machine ms, Hz, time), their times in units of ms_per_unit milliseconds."""
         for (machine_ms, _, at), (next_machine_ms, _, next_at) in zip(changes, changes[1:]):
             self.assertAlmostEqual((next_at - at) * ms_per_unit, next_machine_ms - machine_ms,
-                                   delta=FRAME_MS)
+                                   delta=slack_ms)
 
     def test_the_solved_tune_keeps_its_notes_lengths(self):
         headless, logged_before = self.play_to_the_tune()
         self.page.wait_until("zirkopanTest.audioState().state === 'suspended'", 5)
+        self.page.js(LATE_TIMERS)
         self.page.real_time_to(24001)
         self.assertEqual(self.page.speaker_log(), headless.speaker_log())
         tune = self.page.speaker_wall_log()[logged_before:]
@@ -104,7 +116,7 @@ class TuneInRealTime(PageTestCase, unittest.TestCase):
         sounded = [entry for entry in self.page.js("return zirkopanTest.speakerSoundLog();")
                    if entry[0] >= tune[0][0]]
         self.assertEqual([entry[:2] for entry in sounded], [entry[:2] for entry in tune])
-        self.assert_lengths_kept(sounded, 1000)
+        self.assert_lengths_kept(sounded, 1000, SOUND_SLACK_MS)
         # And no drift: the whole tune as long in wall time as on the machine's clock.
         self.assertAlmostEqual(tune[-1][2] - tune[0][2], tune[-1][0] - tune[0][0], delta=FRAME_MS)
 
