@@ -103,7 +103,7 @@ var Zirkopan = (function () {
   var gameReady = new Promise(function (resolve) {
     resolveGameReady = resolve;
   });
-  var audio = null, audioStarted = null;
+  var audio = null;
   var hiddenOverride = null;
 
   // The test driver's handle on the clock: virtual time, and a machine time to hold before.
@@ -199,16 +199,16 @@ var Zirkopan = (function () {
       pending: [], lateMs: 0, offsetS: null, restTimer: setTimeout(restAudio, 1000), toneHz: 0};
   }
 
-  // In a key or tap: the sound starts. Resolves when it runs (or soon, if the browser is slow to
-  // say), so that the game's first tone is heard.
+  // In a key or tap: the sound device wakes, as browsers allow. The run does not wait for it (the
+  // first sound device of a browser takes some 40 ms to open): the changes that come meanwhile
+  // sound once it runs, all as late as it took, so that every tone keeps its length.
   function startAudio() {
+    var made = !audio;
     prepareAudio();
-    if (!audio || audio.context.state !== 'suspended' || hidden()) return Promise.resolve();
-    audio.resting = false;
-    audio.offsetS = null;
-    return Promise.race([audio.context.resume(), new Promise(function (resolve) {
-      setTimeout(resolve, 250);
-    })]);
+    if (!audio || hidden() || audio.waking) return;
+    if (!made && !audio.resting && audio.context.state === 'running') return;
+    audio.resting = true;
+    wakeAudio();
   }
 
   // A speaker change, to sound at atMs on the page's clock (negative: the virtual clock, silent).
@@ -369,7 +369,7 @@ var Zirkopan = (function () {
 
   // A key or tap on the start card or the last screen: the run begins (after the lexicons).
   function requestRun() {
-    audioStarted = startAudio();
+    startAudio();
     if (runRequested) return;
     runRequested = true;
     runDrawn = false;
@@ -378,8 +378,7 @@ var Zirkopan = (function () {
   }
 
   function beginRun() {
-    Promise.all([shipped, audioStarted]).then(function (loaded) {
-      var files = loaded[0];
+    shipped.then(function (files) {
       writeLexicons('/shipped', files);
       ownInUse = own !== null;
       if (own) writeLexicons('/own', own);

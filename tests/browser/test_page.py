@@ -16,7 +16,7 @@ START = "@0 <SPACE>1NN<SPACE>\n"
 
 
 class StartCard(unittest.TestCase):
-    def test_the_start_key_starts_the_sound_before_the_first_beep(self):
+    def test_the_start_key_starts_the_sound_and_the_first_beep_sounds(self):
         # As a browser is for a player: no sound until a key or tap on the page, and the sound
         # device made only then, so that the browser has nothing to refuse and warn of.
         with page_driver.serve(page_driver.PAGE_DIR) as url:
@@ -28,15 +28,20 @@ class StartCard(unittest.TestCase):
             self.assertIsNone(page.js("return zirkopanTest.audioState();"))
             self.assertEqual([entry for entry in driver.get_log("browser")
                               if entry["level"] in ("WARNING", "SEVERE")], [])
+            # In real time from the start key into the start-up's beep: the game does not wait for
+            # the sound device to open, and the beep sounds once it runs.
+            page.js("window.held = null; zirkopanTest.realTimeTo(50).then(h => held = h);")
             page.start()
-            # In real time into the start-up's beep: the sound was on when the game called it.
-            self.assertEqual(page.real_time_to(50), {"now_ms": 0, "waiting": False})
+            page.wait_until("window.held !== null")
+            self.assertEqual(page.js("return held;"), {"now_ms": 0, "waiting": False})
             self.assertEqual(page.speaker_log(), ["0 sound 1000"])
-            self.assertEqual(page.js("return zirkopanTest.speakerSoundStates();"), ["running"])
+            page.wait_until("zirkopanTest.speakerSoundLog().length === 1", 5)
+            self.assertEqual(page.js("return zirkopanTest.audioState().state;"), "running")
             self.assertEqual(page.run_to(5001), {"now_ms": 100, "waiting": True})
             # A second of silence later the device rests; the next tone wakes it.
             page.wait_until("zirkopanTest.audioState().state === 'suspended'", 5)
             self.assertEqual(page.js("return zirkopanTest.audioState().state;"), "suspended")
+            self.assertEqual(driver.get_log("browser"), [])
 
 
 def key_down(page, key, *modifiers):

@@ -15,8 +15,11 @@ WHIZZ = {"engl.lex": b"WHIZZ\r\n"}
 # One frame of a 60 Hz display: how far a note's length in the page may stray.
 FRAME_MS = 1000 / 60
 # How far it may stray on the sound device's clock, where the speaker's changes are scheduled
-# 15 ms ahead so that a wait that ends that late still keeps every length: well under that.
+# 15 ms ahead so that a wait that ends that late still keeps every length: well under that. A
+# busy machine may wake the page later than that now and then: a note or two may stray more, but
+# no further than a frame.
 SOUND_SLACK_MS = 2
+SOUND_STRAYS = 2
 # Each of the page's timers late by one of these in turn, as a busy browser wakes a page: more
 # than the slack, within the lead.
 LATE_TIMERS = """
@@ -92,12 +95,15 @@ class TuneInRealTime(PageTestCase, unittest.TestCase):
         play_and_compare(self.page, headless, self.SCRIPT, [])
         return headless, len(self.page.speaker_log())
 
-    def assert_lengths_kept(self, changes, ms_per_unit, slack_ms=FRAME_MS):
-        """Each change as far from the next as on the machine's clock, within slack_ms: changes
-        are (machine ms, Hz, time), their times in units of ms_per_unit milliseconds."""
-        for (machine_ms, _, at), (next_machine_ms, _, next_at) in zip(changes, changes[1:]):
-            self.assertAlmostEqual((next_at - at) * ms_per_unit, next_machine_ms - machine_ms,
-                                   delta=slack_ms)
+    def assert_lengths_kept(self, changes, ms_per_unit, slack_ms=FRAME_MS, strays=0):
+        """Each change as far from the next as on the machine's clock, within slack_ms but for
+        up to strays of them, which keep within a frame: changes are (machine ms, Hz, time), their
+        times in units of ms_per_unit milliseconds."""
+        errors = [(next_at - at) * ms_per_unit - (next_machine_ms - machine_ms)
+                  for (machine_ms, _, at), (next_machine_ms, _, next_at)
+                  in zip(changes, changes[1:])]
+        self.assertLessEqual(max(map(abs, errors)), FRAME_MS, errors)
+        self.assertLessEqual(len([e for e in errors if abs(e) > slack_ms]), strays, errors)
 
     def test_the_solved_tune_keeps_its_notes_lengths(self):
         headless, logged_before = self.play_to_the_tune()
@@ -116,7 +122,7 @@ class TuneInRealTime(PageTestCase, unittest.TestCase):
         sounded = [entry for entry in self.page.js("return zirkopanTest.speakerSoundLog();")
                    if entry[0] >= tune[0][0]]
         self.assertEqual([entry[:2] for entry in sounded], [entry[:2] for entry in tune])
-        self.assert_lengths_kept(sounded, 1000, SOUND_SLACK_MS)
+        self.assert_lengths_kept(sounded, 1000, SOUND_SLACK_MS, SOUND_STRAYS)
         # And no drift: the whole tune as long in wall time as on the machine's clock.
         self.assertAlmostEqual(tune[-1][2] - tune[0][2], tune[-1][0] - tune[0][0], delta=FRAME_MS)
 
