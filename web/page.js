@@ -27,6 +27,7 @@ var Zirkopan = (function () {
       usingOwn: 'English plays {english}, Indonesian {indonesian}.',
       yours: 'your {name}',
       shippedOne: 'the shipped {name}',
+      more: '… and {count} more',
       findings: 'The game plays each file as it is. Mend a file and choose it again, or go ' +
         'back to the shipped lexicons.',
       badName: '{name}: a lexicon is named engl.lex (English) or indo.lex (Indonesian). ' +
@@ -53,6 +54,7 @@ var Zirkopan = (function () {
       usingOwn: 'Bahasa Inggris memakai {english}, bahasa Indonesia {indonesian}.',
       yours: '{name} Anda',
       shippedOne: '{name} bawaan',
+      more: '… dan {count} lagi',
       findings: 'Permainan memakai setiap berkas apa adanya. Perbaiki berkas dan pilih lagi, ' +
         'atau kembali ke leksikon bawaan.',
       badName: '{name}: leksikon bernama engl.lex (Inggris) atau indo.lex (Indonesia). ' +
@@ -628,7 +630,7 @@ var Zirkopan = (function () {
       });
       if (findings.length > kShownFindings) {
         var more = document.createElement('li');
-        more.textContent = '… (' + (findings.length - kShownFindings) + ')';
+        more.textContent = say('more', {count: findings.length - kShownFindings});
         items.appendChild(more);
       }
       list.appendChild(items);

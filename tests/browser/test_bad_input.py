@@ -74,6 +74,7 @@ class CheckedLexicons(PageTestCase, unittest.TestCase):
             "empty": b"",
             "random bytes": bytes(noise.randrange(256) for _ in range(3000)),
             "LF-only lines": b"CAT\nDOG\nWHALE\n",
+            "a hundred entries no key can fill": b"C4T\r\n" * 100,
             "sound": b"WHIZZ\r\nCAT\r\n",
         }
         for case, data in cases.items():
@@ -87,7 +88,8 @@ class CheckedLexicons(PageTestCase, unittest.TestCase):
                 self.assertEqual(summary, native[0])
                 self.assertEqual(findings[:40], native[1][:40])
                 if len(native[1]) > 40:
-                    self.assertEqual(findings[40:], ["\u2026 (%d)" % (len(native[1]) - 40)])
+                    self.assertEqual(findings[40:],
+                                     ["\u2026 and %d more" % (len(native[1]) - 40)])
                 self.assertEqual(says_plays_as_is, case != "sound")
                 self.assertEqual(bool(native[1]), case != "sound")
 
