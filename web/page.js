@@ -4,6 +4,9 @@
 'use strict';
 
 var Zirkopan = (function () {
+  // The build this page is, written in as the build names its files (page-ID.js and the like).
+  var kBuild = '@ZIRKOPAN_BUILD@';
+  var kVersion = '@ZIRKOPAN_VERSION@';
   var params = new URLSearchParams(location.search);
   var testing = params.has('test');
 
@@ -11,15 +14,22 @@ var Zirkopan = (function () {
   var words = {
     en: {
       start: 'press a key or tap to start',
+      version: 'version {version}, build {build}',
       again: 'press a key or tap to play again',
       fullscreen: 'Fullscreen',
       screenshot: 'Save picture',
+      shortcut: '{name} ({keys})',
       keyboard: 'Keyboard',
       own: 'Use your own lexicon',
       shipped: 'Play with the shipped lexicons',
       drop: 'Drop engl.lex or indo.lex here',
-      ownLoaded: 'Your lexicon {names} is used from the next run.',
-      usingOwn: 'Playing with your lexicon {names}.',
+      ownLoaded: 'From the next run on, English plays {english}, Indonesian {indonesian}.',
+      usingOwn: 'English plays {english}, Indonesian {indonesian}.',
+      yours: 'your {name}',
+      shippedOne: 'the shipped {name}',
+      more: '… and {count} more',
+      findings: 'The game plays each file as it is. Mend a file and choose it again, or go ' +
+        'back to the shipped lexicons.',
       badName: '{name}: a lexicon is named engl.lex (English) or indo.lex (Indonesian). ' +
         'Rename the file and choose it again.',
       tooLarge: '{name} is larger than 16 MiB, more than the game reads. Nothing was changed.',
@@ -30,15 +40,23 @@ var Zirkopan = (function () {
     },
     id: {
       start: 'tekan tombol atau sentuh untuk mulai',
+      version: 'versi {version}, build {build}',
       again: 'tekan tombol atau sentuh untuk main lagi',
       fullscreen: 'Layar penuh',
       screenshot: 'Simpan gambar',
+      shortcut: '{name} ({keys})',
       keyboard: 'Papan tombol',
       own: 'Pakai leksikon sendiri',
       shipped: 'Main dengan leksikon bawaan',
       drop: 'Letakkan engl.lex atau indo.lex di sini',
-      ownLoaded: 'Leksikon Anda {names} dipakai mulai permainan berikutnya.',
-      usingOwn: 'Bermain dengan leksikon Anda {names}.',
+      ownLoaded: 'Mulai permainan berikutnya, bahasa Inggris memakai {english}, bahasa ' +
+        'Indonesia {indonesian}.',
+      usingOwn: 'Bahasa Inggris memakai {english}, bahasa Indonesia {indonesian}.',
+      yours: '{name} Anda',
+      shippedOne: '{name} bawaan',
+      more: '… dan {count} lagi',
+      findings: 'Permainan memakai setiap berkas apa adanya. Perbaiki berkas dan pilih lagi, ' +
+        'atau kembali ke leksikon bawaan.',
       badName: '{name}: leksikon bernama engl.lex (Inggris) atau indo.lex (Indonesia). ' +
         'Ganti nama berkas dan pilih lagi.',
       tooLarge: '{name} lebih besar dari 16 MiB, lebih dari yang dibaca permainan. ' +
@@ -82,7 +100,12 @@ var Zirkopan = (function () {
   var shipped = null;  // promise of the shipped lexicons' bytes
   var own = null;  // {name: bytes} of the player's lexicons, or null
   var ownInUse = false;
-  var audio = null, audioStarted = null;
+  var checks = {};  // {name: {code, lines}}: what the lexicon checker says of each of them
+  var resolveGameReady;
+  var gameReady = new Promise(function (resolve) {
+    resolveGameReady = resolve;
+  });
+  var audio = null;
   var hiddenOverride = null;
 
   // The test driver's handle on the clock: virtual time, and a machine time to hold before.
@@ -105,7 +128,7 @@ var Zirkopan = (function () {
     if (surface.width === width && surface.height === height) return;
     surface.width = width;  // which blanks it
     surface.height = height;
-    if (Module.calledRun) Module.ccall('zk_display_resized', null, [], []);
+    if (Module.calledRun) Module._zk_display_resized();
   }
 
   function displaySize() {
@@ -158,8 +181,8 @@ var Zirkopan = (function () {
   // ---- the speaker ----
 
   // One square wave that changes its frequency, so its phase runs on from tone to tone as the PC's
-  // timer output does. Made once the game waits on its start card (opening the sound device can
-  // take a while), and started by the first key or tap, as browsers allow.
+  // timer output does. Made by the first key or tap that starts a run, as browsers allow (one made
+  // before would only be refused, with a warning).
   function prepareAudio() {
     if (audio) return;
     var AudioContext = window.AudioContext || window.webkitAudioContext;
@@ -178,16 +201,16 @@ var Zirkopan = (function () {
       pending: [], lateMs: 0, offsetS: null, restTimer: setTimeout(restAudio, 1000), toneHz: 0};
   }
 
-  // In a key or tap: the sound starts. Resolves when it runs (or soon, if the browser is slow to
-  // say), so that the game's first tone is heard.
+  // In a key or tap: the sound device wakes, as browsers allow. The run does not wait for it (the
+  // first sound device of a browser takes some 40 ms to open): the changes that come meanwhile
+  // sound once it runs, all as late as it took, so that every tone keeps its length.
   function startAudio() {
+    var made = !audio;
     prepareAudio();
-    if (!audio || audio.context.state !== 'suspended' || hidden()) return Promise.resolve();
-    audio.resting = false;
-    audio.offsetS = null;
-    return Promise.race([audio.context.resume(), new Promise(function (resolve) {
-      setTimeout(resolve, 250);
-    })]);
+    if (!audio || hidden() || audio.waking) return;
+    if (!made && !audio.resting && audio.context.state === 'running') return;
+    audio.resting = true;
+    wakeAudio();
   }
 
   // A speaker change, to sound at atMs on the page's clock (negative: the virtual clock, silent).
@@ -340,7 +363,7 @@ var Zirkopan = (function () {
   function waitForRun(wakeUp) {
     if (!performance.getEntriesByName('zirkopan-ready').length) {
       performance.mark('zirkopan-ready');
-      setTimeout(prepareAudio, 0);
+      resolveGameReady();
     }
     runWaiter = wakeUp;
     if (runRequested) beginRun();
@@ -348,7 +371,7 @@ var Zirkopan = (function () {
 
   // A key or tap on the start card or the last screen: the run begins (after the lexicons).
   function requestRun() {
-    audioStarted = startAudio();
+    startAudio();
     if (runRequested) return;
     runRequested = true;
     runDrawn = false;
@@ -357,8 +380,7 @@ var Zirkopan = (function () {
   }
 
   function beginRun() {
-    Promise.all([shipped, audioStarted]).then(function (loaded) {
-      var files = loaded[0];
+    shipped.then(function (files) {
       writeLexicons('/shipped', files);
       ownInUse = own !== null;
       if (own) writeLexicons('/own', own);
@@ -368,7 +390,8 @@ var Zirkopan = (function () {
       state = 'running';
       $('card').hidden = true;
       $('message').hidden = true;
-      showNote(ownInUse ? say('usingOwn', {names: Object.keys(own).join(', ')}) : '');
+      showNote(ownInUse ? lexiconsSaid('usingOwn') : '');
+      showLexicons();
       waiter(ownInUse ? 1 : 0);
     }, function (error) {
       showNote(say('loadFailed', {reason: error.message}));
@@ -382,18 +405,43 @@ var Zirkopan = (function () {
     $('again').textContent = say('again', {});
     // A run that ends by the game's rules says all on its screen; only a failure has words here.
     $('failure').textContent = exitCode !== 0 ? say('failed', {}) + ' ' + message : '';
-    $('shipped').hidden = !ownInUse;
     $('message').hidden = false;
+    showLexicons();
     if (driver.onHold) resolveHold({ended: true, exitCode: exitCode, message: message});
   }
 
   // ---- keys ----
 
-  function sendKey(name, codePoint, ctrl) {
-    var taken = Module.ccall('zk_key', 'number', ['string', 'number', 'number'],
-      [name, codePoint, ctrl ? 1 : 0]);
-    wake();
-    return taken !== 0;
+  // A short ASCII name (a key's, a file's) in the game's memory, for a call that reads it at once.
+  var kNameBytes = 32;
+  var nameBuffer = 0;
+  function cName(name) {
+    if (!nameBuffer) nameBuffer = Module._malloc(kNameBytes);
+    for (var i = 0; i < name.length; ++i) Module.HEAPU8[nameBuffer + i] = name.charCodeAt(i) & 127;
+    Module.HEAPU8[nameBuffer + name.length] = 0;
+    return nameBuffer;
+  }
+
+  // Whether a key is one of the game's, asked of the game's own key table at once: the game is
+  // called straight (ccall would answer with a promise while the game sleeps). While a run is on
+  // the game takes it too. Named keys are ASCII names, characters their code points.
+  function gameKey(name, codePoint, modifiers) {
+    if (!Module.calledRun || name.length >= kNameBytes) return false;
+    return Module._zk_key(cName(name), codePoint, modifiers) !== 0;
+  }
+
+  function sendKey(name, codePoint, modifiers) {
+    var taken = gameKey(name, codePoint, modifiers || 0);
+    if (taken) wake();
+    return taken;
+  }
+
+  // A key of the page as the game's table has it: a typed character or a named key.
+  function keyOfEvent(event) {
+    var characters = Array.from(event.key);
+    var modifiers = (event.ctrlKey ? 1 : 0) | (event.altKey ? 2 : 0) | (event.shiftKey ? 4 : 0);
+    return characters.length === 1 ? ['', characters[0].codePointAt(0), modifiers] :
+      [event.key, 0, modifiers];
   }
 
   function keyDown(event) {
@@ -409,28 +457,27 @@ var Zirkopan = (function () {
       event.preventDefault();
       return;
     }
-    if (['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsLock'].indexOf(event.key) >= 0) {
+    var key = keyOfEvent(event);
+    if (state === 'running') {
+      // Everything that is no key of the game's reaches the browser untouched.
+      if (sendKey(key[0], key[1], key[2])) event.preventDefault();
       return;
     }
-    if (state !== 'running') {
-      // Enter or Space on a focused button of the page is that button's.
-      if (event.target.closest && event.target.closest('button') &&
-          (event.key === 'Enter' || event.key === ' ')) {
-        return;
-      }
-      if (!event.ctrlKey && !event.altKey && event.key !== 'Tab' &&
-          !/^F\d+$/.test(event.key)) {
-        requestRun();
-        event.preventDefault();
-      }
+    // Enter or Space on a focused button of the page is that button's, and Tab moves the focus.
+    if (event.target.closest && event.target.closest('button, input') &&
+        (event.key === 'Enter' || event.key === ' ')) {
       return;
     }
-    var characters = Array.from(event.key);
-    // Ctrl with Alt is AltGr, which types text.
-    var ctrl = event.ctrlKey && !event.altKey;
-    var taken = characters.length === 1 ? sendKey('', characters[0].codePointAt(0), ctrl) :
-      sendKey(event.key, 0, false);
-    if (taken) event.preventDefault();
+    if (event.key === 'Tab') return;
+    // Any key of the game's starts a run but the function keys, which stay the browser's here
+    // (F5 reloads); before the game has loaded, a typed character alone.
+    if (/^F\d+$/.test(event.key)) return;
+    var starts = Module.calledRun ? gameKey(key[0], key[1], key[2]) :
+      key[0] === '' && !event.ctrlKey && !event.altKey;
+    if (starts) {
+      requestRun();
+      event.preventDefault();
+    }
   }
 
   function onScreenKey(button) {
@@ -439,8 +486,8 @@ var Zirkopan = (function () {
       requestRun();
       return;
     }
-    if (key.length === 1) sendKey('', key.codePointAt(0), false);
-    else sendKey(key, 0, false);
+    if (key.length === 1) sendKey('', key.codePointAt(0));
+    else sendKey(key, 0);
   }
 
   function buildKeyboard() {
@@ -512,23 +559,105 @@ var Zirkopan = (function () {
         throw new Error(say('unreadable', {name: file.name, reason: error.message}));
       });
     })).then(function (pairs) {
-      own = Object.fromEntries(pairs);
-      showNote(say('ownLoaded', {names: Object.keys(own).join(', ')}));
-    }, function (error) {
+      return gameReady.then(function () {
+        own = own || {};
+        pairs.forEach(function (pair) {
+          own[pair[0]] = pair[1];
+          checks[pair[0]] = checkLexicon(pair[0], pair[1]);
+        });
+        showNote(lexiconsSaid('ownLoaded'));
+        showLexicons();
+      });
+    }).catch(function (error) {
       showNote(error.message);
     });
   }
 
+  // Which lexicon each language plays: the player's own where there is one, else the shipped one.
+  function lexiconsSaid(key) {
+    var which = function (name) {
+      return say(own && own[name] ? 'yours' : 'shippedOne', {name: name});
+    };
+    return say(key, {english: which('engl.lex'), indonesian: which('indo.lex')});
+  }
+
+  // The program's own lexicon checker (zirkopan --check-lexicon) on a lexicon's bytes: its exit
+  // code (0 nothing to report, 1 findings), and its findings and summary, a line each.
+  function checkLexicon(name, bytes) {
+    var FS = Module.FS;
+    var folder = '/checking';
+    try {
+      FS.mkdir(folder);
+    } catch (e) {
+      // it is there from an earlier check
+    }
+    FS.writeFile(folder + '/' + name, bytes);
+    FS.chdir(folder);  // the report names the file as the player knows it
+    var said;
+    try {
+      said = Module.UTF8ToString(Module._zk_check_lexicon(cName(name))).split('\n');
+    } finally {
+      FS.chdir('/');
+      FS.unlink(folder + '/' + name);
+    }
+    return {code: Number(said[0]), lines: said.slice(1)};
+  }
+
+  // The player's lexicons and what the checker found in them, with the way back to the shipped
+  // ones, on the start card and on the last screen.
+  var kShownFindings = 40;
+  function showLexicons() {
+    var panel = $('lexicons');
+    var shown = own !== null && state !== 'running';
+    panel.hidden = !shown;
+    if (!shown) return;
+    (state === 'ended' ? $('message') : $('card')).appendChild(panel);
+    var list = $('checks');
+    list.textContent = '';
+    Object.keys(own).sort().forEach(function (name) {
+      var check = checks[name];
+      var findings = check.lines.slice(0, -1);
+      var summary = document.createElement('p');
+      summary.className = 'summary';
+      summary.textContent = check.lines[check.lines.length - 1];
+      list.appendChild(summary);
+      if (!findings.length) return;
+      var items = document.createElement('ul');
+      findings.slice(0, kShownFindings).forEach(function (finding) {
+        var item = document.createElement('li');
+        item.textContent = finding;
+        items.appendChild(item);
+      });
+      if (findings.length > kShownFindings) {
+        var more = document.createElement('li');
+        more.textContent = say('more', {count: findings.length - kShownFindings});
+        items.appendChild(more);
+      }
+      list.appendChild(items);
+    });
+    var mended = Object.keys(own).every(function (name) {
+      return checks[name].code === 0;
+    });
+    $('findings-note').hidden = mended;
+  }
+
+  // The way back: the shipped lexicons from now on; after a run, the next run starts with them.
   function backToShipped() {
     own = null;
-    $('shipped').hidden = true;
+    checks = {};
     showNote('');
-    requestRun();
+    showLexicons();
+    if (state === 'ended') requestRun();
+  }
+
+  // A file of this build by the name the build gave it: engl.lex is engl-ID.lex.
+  function builtName(name) {
+    return name.replace('.', '-' + kBuild + '.');
   }
 
   function loadShipped() {
     shipped = Promise.all(['engl.lex', 'indo.lex'].map(function (name) {
-      return fetch(name).then(function (response) {
+      return fetch(builtName(name)).then(function (response) {
         if (!response.ok) throw new Error(name + ': ' + response.status);
         return response.arrayBuffer();
       }).then(function (bytes) {
@@ -615,6 +744,9 @@ var Zirkopan = (function () {
     },
     state: function () {
       return state;
+    },
+    keysWaiting: function () {
+      return Module._zk_keys_waiting();
     },
     setHidden: function (isHidden) {
       hiddenOverride = isHidden;
@@ -710,9 +842,24 @@ var Zirkopan = (function () {
     displayContext = surface.getContext('2d');
     document.documentElement.lang = lang;
     $('start').textContent = say('start', {});
+    $('version').textContent = say('version', {version: kVersion, build: kBuild});
+    $('findings-note').textContent = say('findings', {});
     ['fullscreen', 'screenshot', 'keyboard-toggle', 'own-label', 'shipped'].forEach(function (id) {
       var key = {'keyboard-toggle': 'keyboard', 'own-label': 'own'}[id] || id;
       $(id).insertAdjacentText('afterbegin', say(key, {}));
+    });
+    // The page's own keys, named where the buttons are pointed at and read out.
+    [['fullscreen', 'Alt+Enter'], ['screenshot', 'Alt+P']].forEach(function (button) {
+      var named = say('shortcut', {name: say(button[0], {}), keys: button[1]});
+      $(button[0]).title = named;
+      $(button[0]).setAttribute('aria-label', named);
+      $(button[0]).setAttribute('aria-keyshortcuts', button[1]);
+    });
+    // A clicked button gives the focus back, so that the next Space or Enter is the game's.
+    Array.prototype.forEach.call(document.querySelectorAll('button'), function (button) {
+      button.addEventListener('click', function () {
+        button.blur();
+      });
     });
     $('drop').textContent = say('drop', {});
     buildKeyboard();
@@ -724,11 +871,17 @@ var Zirkopan = (function () {
     $('own-file').addEventListener('change', function () {
       readOwnLexicons(this.files);
       this.value = '';
+      this.blur();
     });
     $('shipped').addEventListener('click', backToShipped);
     $('screen').addEventListener('pointerdown', function (event) {
-      // The offer of the shipped lexicons is a button of its own: it starts its run itself.
-      if (state !== 'running' && !event.target.closest('button')) {
+      // During a run a tap is Space: it means nothing on the board and moves every wait for any
+      // key on. Else it starts a run, but on the offer of the shipped lexicons, a button of its
+      // own, and on the checker's findings, which can be scrolled.
+      if (state === 'running') {
+        event.preventDefault();
+        sendKey('', 32);
+      } else if (!event.target.closest('button, #lexicons')) {
         event.preventDefault();
         requestRun();
       }
@@ -746,7 +899,9 @@ var Zirkopan = (function () {
       readOwnLexicons(event.dataTransfer.files);
     });
     window.addEventListener('keydown', keyDown);
-    window.addEventListener('resize', layout);
+    // The screen's box changes with the page and with the bar's note, which may take more lines.
+    if (window.ResizeObserver) new ResizeObserver(layout).observe($('screen'));
+    else window.addEventListener('resize', layout);
     document.addEventListener('visibilitychange', visibilityChanged);
     // Leaving the page (a reload too) ends its sound at once.
     window.addEventListener('pagehide', function () {
@@ -761,7 +916,8 @@ var Zirkopan = (function () {
     // Tests keep to the network, but for the one that plays offline.
     if ('serviceWorker' in navigator && location.protocol !== 'file:' &&
         (!testing || params.has('offline'))) {
-      navigator.serviceWorker.register('sw.js').catch(function () {});
+      // The service worker is always fetched past the HTTP cache: a new build is seen at once.
+      navigator.serviceWorker.register('sw.js', {updateViaCache: 'none'}).catch(function () {});
     }
   }
 
@@ -769,6 +925,7 @@ var Zirkopan = (function () {
   document.addEventListener('DOMContentLoaded', start);
 
   return {
+    build: kBuild,
     driver: driver,
     sleep: sleep,
     hidden: hidden,
@@ -786,4 +943,9 @@ var Zirkopan = (function () {
   };
 })();
 
-var Module = {};
+// The game's wasm is the one of its own build.
+var Module = {
+  locateFile: function (path) {
+    return path === 'zirkopan.wasm' ? 'zirkopan-' + Zirkopan.build + '.wasm' : path;
+  },
+};

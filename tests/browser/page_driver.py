@@ -33,9 +33,9 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
 
 
 @contextlib.contextmanager
-def serve(folder):
+def serve(folder, handler_class=QuietHandler):
     """The folder on http://127.0.0.1:PORT/, for as long as the block runs."""
-    handler = functools.partial(QuietHandler, directory=folder)
+    handler = functools.partial(handler_class, directory=folder)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()
@@ -47,7 +47,7 @@ def serve(folder):
 
 
 def start_browser(width=1024, height=768, mobile=False, language="en-US", downloads=None,
-                  autoplay=True):
+                  autoplay=True, javascript=True):
     """Headless Chromium; autoplay: sound may start without a key or tap, as tests need."""
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
@@ -58,6 +58,8 @@ def start_browser(width=1024, height=768, mobile=False, language="en-US", downlo
     if autoplay:
         options.add_argument("--autoplay-policy=no-user-gesture-required")
     prefs = {"intl.accept_languages": language}
+    if not javascript:
+        prefs["profile.managed_default_content_settings.javascript"] = 2
     if downloads:
         prefs.update({"download.default_directory": downloads, "download.prompt_for_download": False})
     options.add_experimental_option("prefs", prefs)
@@ -81,7 +83,7 @@ class Page:
 
     def open(self, query="test&clock=43200&lang=en"):
         self.driver.get(self.url + "index.html?" + query)
-        self.wait_until("typeof Module.ccall === 'function' && window.zirkopanTest !== undefined")
+        self.wait_until("Module.calledRun === true && window.zirkopanTest !== undefined")
 
     def wait_until(self, condition, timeout_s=30):
         """Waits until the page's condition (JavaScript) holds; a failure when it never does."""

@@ -1,11 +1,14 @@
 """What the page makes of bad input: a player's lexicon that is binary, a single 10 MiB line, too
-large or wrongly named; a flood of taps on the on-screen keyboard; the tab hidden while a word's
-timer runs; the page reloaded in the middle of a tune."""
+large or wrongly named, and what the lexicon checker finds in one before the run; a flood of taps
+on the on-screen keyboard; the tab hidden while a word's timer runs; the page reloaded in the
+middle of a tune."""
 
+import random
+import subprocess
 import time
 import unittest
 
-from page_driver import PageTestCase, play_and_compare
+from page_driver import NATIVE_BINARY, PageTestCase, play_and_compare
 
 START = "@0 <SPACE>1NN<SPACE>\n"
 
@@ -41,6 +44,68 @@ class BadLexicons(PageTestCase, unittest.TestCase):
                 # The run plays with the shipped lexicons: no offer to go back to them.
                 self.assertEqual(self.page.run_to(5001), {"now_ms": 100, "waiting": True})
                 self.assertNotIn("your lexicon", self.page.element("#note").text.lower())
+
+
+class CheckedLexicons(PageTestCase, unittest.TestCase):
+    def shown_checks(self):
+        """The start card's lexicon panel: [summary, findings] of each file, and whether it says
+        that the game plays the file as it is."""
+        return self.page.js("""
+            const panel = document.getElementById('lexicons');
+            if (panel.hidden || !document.getElementById('card').contains(panel)) return null;
+            const checks = [];
+            for (const child of document.getElementById('checks').children) {
+              if (child.tagName === 'P') checks.push([child.textContent, []]);
+              else checks[checks.length - 1][1] = Array.from(child.children, li => li.textContent);
+            }
+            return [checks, !document.getElementById('findings-note').hidden];""")
+
+    def checked_natively(self, name, data):
+        """What zirkopan --check-lexicon says of the file: [summary, findings]."""
+        self.write(name, data)
+        done = subprocess.run([NATIVE_BINARY, "--check-lexicon", name], cwd=self.folder,
+                              capture_output=True, text=True, timeout=30)
+        lines = done.stdout.splitlines()
+        return [lines[-1], lines[:-1]]
+
+    def test_a_chosen_lexicon_is_checked_before_the_run_as_the_desktop_checks_it(self):
+        noise = random.Random(7)
+        cases = {
+            "empty": b"",
+            "random bytes": bytes(noise.randrange(256) for _ in range(3000)),
+            "LF-only lines": b"CAT\nDOG\nWHALE\n",
+            "a hundred entries no key can fill": b"C4T\r\n" * 100,
+            "sound": b"WHIZZ\r\nCAT\r\n",
+        }
+        for case, data in cases.items():
+            with self.subTest(case):
+                self.page.open()
+                native = self.checked_natively("engl.lex", data)
+                self.page.use_own_lexicons(self.folder, ["engl.lex"])
+                checks, says_plays_as_is = self.shown_checks()
+                self.assertEqual(len(checks), 1)
+                summary, findings = checks[0]
+                self.assertEqual(summary, native[0])
+                self.assertEqual(findings[:40], native[1][:40])
+                if len(native[1]) > 40:
+                    self.assertEqual(findings[40:],
+                                     ["\u2026 and %d more" % (len(native[1]) - 40)])
+                self.assertEqual(says_plays_as_is, case != "sound")
+                self.assertEqual(bool(native[1]), case != "sound")
+
+    def test_the_start_card_leads_back_to_the_shipped_lexicons(self):
+        self.page.open()
+        self.write("indo.lex", b"")
+        self.page.use_own_lexicons(self.folder, ["indo.lex"])
+        self.assertIsNotNone(self.shown_checks())
+        self.page.element("#shipped").click()
+        self.assertIsNone(self.shown_checks())
+        self.assertEqual(self.page.element("#note").text, "")
+        self.assertEqual(self.page.js("return zirkopanTest.state();"), "card")
+        script = "@0 <SPACE>2NN<SPACE>\n"
+        headless = self.headless(script, [20001], until_ms=20001)
+        self.page.start()
+        self.assertEqual(play_and_compare(self.page, headless, script, [20001]), {20001: 0})
 
 
 class KeyFlood(PageTestCase, unittest.TestCase):

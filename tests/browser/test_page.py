@@ -16,25 +16,76 @@ START = "@0 <SPACE>1NN<SPACE>\n"
 
 
 class StartCard(unittest.TestCase):
-    def test_the_start_key_starts_the_sound_before_the_first_beep(self):
-        # As a browser is for a player: no sound until a key or tap on the page.
+    def test_the_start_key_starts_the_sound_and_the_first_beep_sounds(self):
+        # As a browser is for a player: no sound until a key or tap on the page, and the sound
+        # device made only then, so that the browser has nothing to refuse and warn of.
         with page_driver.serve(page_driver.PAGE_DIR) as url:
             driver = page_driver.start_browser(autoplay=False)
             self.addCleanup(driver.quit)
             page = page_driver.Page(driver, url)
             page.open()
-            page.wait_until("zirkopanTest.audioState() !== null")
-            self.assertEqual(page.js("return zirkopanTest.audioState();"),
-                             {"state": "suspended", "level": 0})
+            page.wait_until("document.readyState === 'complete'")
+            self.assertIsNone(page.js("return zirkopanTest.audioState();"))
+            self.assertEqual([entry for entry in driver.get_log("browser")
+                              if entry["level"] in ("WARNING", "SEVERE")], [])
+            # In real time from the start key into the start-up's beep: the game does not wait for
+            # the sound device to open, and the beep sounds once it runs.
+            page.js("window.held = null; zirkopanTest.realTimeTo(50).then(h => held = h);")
             page.start()
-            # In real time into the start-up's beep: the sound was on when the game called it.
-            self.assertEqual(page.real_time_to(50), {"now_ms": 0, "waiting": False})
+            page.wait_until("window.held !== null")
+            self.assertEqual(page.js("return held;"), {"now_ms": 0, "waiting": False})
             self.assertEqual(page.speaker_log(), ["0 sound 1000"])
-            self.assertEqual(page.js("return zirkopanTest.speakerSoundStates();"), ["running"])
+            page.wait_until("zirkopanTest.speakerSoundLog().length === 1", 5)
+            self.assertEqual(page.js("return zirkopanTest.audioState().state;"), "running")
             self.assertEqual(page.run_to(5001), {"now_ms": 100, "waiting": True})
             # A second of silence later the device rests; the next tone wakes it.
             page.wait_until("zirkopanTest.audioState().state === 'suspended'", 5)
             self.assertEqual(page.js("return zirkopanTest.audioState().state;"), "suspended")
+            self.assertEqual(driver.get_log("browser"), [])
+
+
+def key_down(page, key, *modifiers):
+    """A keydown on the page as the browser sends it: whether the page kept it from the browser,
+    and the keys in the game's keyboard buffer after it."""
+    return page.js("""
+        const [key, modifiers] = arguments;
+        const event = new KeyboardEvent('keydown', {key: key, bubbles: true, cancelable: true,
+            ctrlKey: modifiers.includes('ctrl'), altKey: modifiers.includes('alt'),
+            shiftKey: modifiers.includes('shift'), metaKey: modifiers.includes('meta')});
+        document.body.dispatchEvent(event);
+        return [event.defaultPrevented, zirkopanTest.keysWaiting()];""", key, list(modifiers))
+
+
+class BrowserKeys(PageTestCase, unittest.TestCase):
+    def test_the_browsers_keys_reach_the_browser_during_a_run(self):
+        self.open_with()
+        # Held in the start-up's beep: a key typed now waits in the keyboard buffer.
+        self.assertEqual(self.page.run_to(50), {"now_ms": 0, "waiting": False})
+        browsers = [("F11",), ("F12",), ("+", "ctrl"), ("-", "ctrl"), ("=", "ctrl"),
+                    ("0", "ctrl"), ("Tab", "ctrl"), ("Tab", "ctrl", "shift"),
+                    ("PageUp", "ctrl"), ("PageDown", "ctrl"), ("ArrowLeft", "alt"),
+                    ("ArrowRight", "alt"), ("I", "ctrl", "shift"), ("C", "ctrl", "shift"),
+                    ("w", "ctrl"), ("t", "ctrl"), ("n", "ctrl"), ("T", "ctrl", "shift"),
+                    ("f", "alt"), ("r", "meta"), ("Pause",), ("Control", "ctrl"),
+                    ("AudioVolumeUp",), ("€",)]
+        for case in browsers:
+            with self.subTest(case):
+                self.assertEqual(key_down(self.page, *case), [False, 0])
+
+    def test_the_pcs_keys_reach_the_game(self):
+        # Two runs: the keyboard buffer holds 15 keys.
+        batches = [
+            [("a",), ("Z", "shift"), ("Escape",), ("Enter",), (" ",), ("ArrowUp",),
+             ("ArrowDown",), ("ArrowLeft",), ("ArrowRight",), ("c", "ctrl"),
+             ("@", "ctrl", "alt"), ("Backspace",), ("Cancel", "ctrl")],
+            [("F%d" % n,) for n in range(1, 11)] + [("Pause", "ctrl")],
+        ]
+        for batch in batches:
+            self.open_with()
+            self.assertEqual(self.page.run_to(50), {"now_ms": 0, "waiting": False})
+            for waiting, case in enumerate(batch, 1):
+                with self.subTest(case):
+                    self.assertEqual(key_down(self.page, *case), [True, waiting])
 
 
 class PageWords(unittest.TestCase):
@@ -64,7 +115,12 @@ def layout_of(page):
     return page.js("""
         const box = e => { const r = document.querySelector(e).getBoundingClientRect();
                            return [r.left, r.top, r.right, r.bottom]; };
+        const keyboard = document.getElementById('keyboard'), style = getComputedStyle(keyboard);
         return {canvas: box('#display'), screen: box('#screen'),
+                keyboard: [keyboard.getBoundingClientRect().left + parseFloat(style.paddingLeft),
+                           keyboard.getBoundingClientRect().right - parseFloat(style.paddingRight)],
+                buttons: Array.from(document.querySelectorAll('#bar button, #bar label'),
+                                    b => b.getBoundingClientRect().height),
                 backing: zirkopanTest.canvasSize(),
                 keys: Array.from(document.querySelectorAll('#keyboard button'),
                                  b => [b.dataset.key].concat(box('#keyboard button[data-key="' +
@@ -156,25 +212,51 @@ class TouchKeyboard(unittest.TestCase):
                         self.assertEqual(layout["page"], [width, height])
                         self.assertEqual(layout["scroll"], [width, height])  # nothing outside
                         self.assertEqual({key for key, *_ in layout["keys"]}, wanted)
+                        rows = {}
                         for key, left, top, right, bottom in layout["keys"]:
                             self.assertGreaterEqual(left, 0, key)
                             self.assertLessEqual(right, width, key)
                             self.assertLessEqual(bottom, height, key)
                             self.assertGreaterEqual(right - left, 24, key)  # a finger's width
-                            self.assertGreaterEqual(bottom - top, 30, key)
+                            self.assertGreaterEqual(bottom - top, 44, key)  # and more tall
+                            rows.setdefault(top, []).append((left, right))
+                        # Each row's keys share its whole width.
+                        for row in rows.values():
+                            self.assertAlmostEqual(min(row)[0], layout["keyboard"][0], delta=1)
+                            self.assertAlmostEqual(max(row)[1], layout["keyboard"][1], delta=1)
+                        for button_height in layout["buttons"]:
+                            self.assertGreaterEqual(button_height, 44)
                         widths = {key: right - left for key, left, _, right, _ in layout["keys"]}
                         self.assertGreaterEqual(widths[" "], 2 * widths["q"])
                         self.assertGreaterEqual(widths["Enter"], 2 * widths["q"])
-                        canvas = layout["canvas"]
-                        keyboard_top = min(k[2] for k in layout["keys"])
-                        keyboard_left = min(k[1] for k in layout["keys"])
-                        if orientation == "portrait":
-                            self.assertLessEqual(canvas[3], keyboard_top)
-                        else:
-                            self.assertLessEqual(canvas[2], keyboard_left)
-                        self.assertGreaterEqual(canvas[2] - canvas[0], width * 0.45)
+                        self.check_screen_beside_the_keys(layout, orientation, width)
+                        # A chosen lexicon's note takes more lines in the bar: the screen shrinks
+                        # and the canvas with it, clear of the keys.
+                        lexicons = page_driver.tempfile.mkdtemp(prefix="zirkopan-page-")
+                        self.addCleanup(page_driver.shutil.rmtree, lexicons, True)
+                        with open(os.path.join(lexicons, "engl.lex"), "wb") as lexicon:
+                            lexicon.write(b"WHIZZ\r\n")
+                        bar_before = layout["bar"]
+                        page.use_own_lexicons(lexicons, ["engl.lex"])
+                        page.wait_until("document.getElementById('bar').getBoundingClientRect()"
+                                        ".top < %f" % bar_before[1])
+                        page.wait_until("""(() => {
+                            const box = id => document.getElementById(id).getBoundingClientRect();
+                            return box('display').bottom <= box('screen').bottom; })()""", 5)
+                        self.check_screen_beside_the_keys(layout_of(page), orientation, width)
                     finally:
                         driver.quit()
+
+    def check_screen_beside_the_keys(self, layout, orientation, width):
+        canvas, screen = layout["canvas"], layout["screen"]
+        keyboard_top = min(k[2] for k in layout["keys"])
+        keyboard_left = min(k[1] for k in layout["keys"])
+        if orientation == "portrait":
+            self.assertLessEqual(canvas[3], keyboard_top)
+        else:
+            self.assertLessEqual(canvas[2], keyboard_left)
+        self.assertLessEqual(canvas[3], screen[3])
+        self.assertGreaterEqual(canvas[2] - canvas[0], width * 0.45)
 
     def test_taps_on_the_keys_play_as_typed_keys(self):
         headless = page_driver.HeadlessRun(START + "@20001 AEIOU\n", [20001, 22001],
@@ -209,6 +291,29 @@ class TouchKeyboard(unittest.TestCase):
                 driver.quit()
 
 
+    def test_a_tap_on_the_screen_is_space_during_a_run(self):
+        headless = page_driver.HeadlessRun(START, [20001], extra=["--max-time", "20001"])
+        self.addCleanup(headless.remove)
+        with page_driver.serve(page_driver.PAGE_DIR) as url:
+            driver = page_driver.start_browser(360, 640, mobile=True)
+            try:
+                page = page_driver.Page(driver, url)
+                page.open()
+
+                def tap_screen():
+                    page.js("""document.getElementById('display').dispatchEvent(
+                        new PointerEvent('pointerdown', {bubbles: true, cancelable: true}));""")
+
+                tap_screen()  # the start card
+                page.run_to(0)
+                tap_screen()  # the title's wait for any key
+                page.type("1NN")
+                tap_screen()  # and the colour question's
+                self.assertEqual(play_and_compare(page, headless, "", [20001]), {20001: 0})
+            finally:
+                driver.quit()
+
+
 class DroppedLexicon(PageTestCase, unittest.TestCase):
     def drop(self, files):
         """Drops files (name: bytes) on the page as a file manager does."""
@@ -226,11 +331,13 @@ class DroppedLexicon(PageTestCase, unittest.TestCase):
 
     def test_a_dropped_lexicon_plays_and_the_page_offers_the_shipped_ones_back(self):
         self.page.open()
-        self.assertIn("engl.lex", self.drop({"engl.lex": b"WHIZZ\r\n"}))
-        # Indonesian asked for, and the player's English lexicon alone: the game's own screen.
-        headless = self.headless("@0 <SPACE>2NN<SPACE>\n", ["end"], {"engl.lex": b"WHIZZ\r\n"})
+        self.assertEqual(self.drop({"engl.lex": b"WHIZZ\r\n"}),
+                         "From the next run on, English plays your engl.lex, Indonesian the "
+                         "shipped indo.lex.")
+        script = "@0 <SPACE>1NN<SPACE>\n@20001 <ESC>\n"
+        headless = self.headless(script, ["end"], {"engl.lex": b"WHIZZ\r\n"})
         self.page.start()
-        differing = play_and_compare(self.page, headless, "@0 <SPACE>2NN<SPACE>\n", ["end"])
+        differing = play_and_compare(self.page, headless, script, ["end"])
         self.assertEqual(differing, {"end": 0})
         offer = self.page.element("#shipped")
         self.assertTrue(offer.is_displayed())
@@ -281,6 +388,78 @@ class FullscreenAndPicture(unittest.TestCase):
                 driver.quit()
 
 
+class FocusAndShortcuts(PageTestCase, unittest.TestCase):
+    def test_space_after_a_click_on_fullscreen_starts_the_game(self):
+        self.page.open()
+        self.page.element("#fullscreen").click()
+        self.page.wait_until("document.fullscreenElement !== null", 5)
+        self.page.type("<SPACE>")
+        self.page.wait_until("zirkopanTest.state() === 'running'", 5)
+        self.assertIsNotNone(self.page.js("return document.fullscreenElement;"))
+
+    def test_the_buttons_name_their_keys_and_the_file_picker_shows_the_focus(self):
+        self.page.open()
+        named = self.page.js("""return ['fullscreen', 'screenshot'].map(id => {
+            const b = document.getElementById(id);
+            return [b.title, b.getAttribute('aria-label'), b.getAttribute('aria-keyshortcuts')];
+          });""")
+        self.assertEqual(named, [["Fullscreen (Alt+Enter)"] * 2 + ["Alt+Enter"],
+                                 ["Save picture (Alt+P)"] * 2 + ["Alt+P"]])
+        ring = "getComputedStyle(document.getElementById('own-label')).outlineStyle"
+        self.assertEqual(self.page.js("return " + ring), "none")
+        actions = page_driver.ActionChains(self.driver)
+        for _ in range(4):  # Fullscreen, Save picture, Keyboard, the file picker
+            actions.send_keys(page_driver.Keys.TAB)
+        actions.perform()
+        self.assertEqual(self.page.js("return document.activeElement.id;"), "own-file")
+        self.assertEqual(self.page.js("return " + ring), "solid")
+        self.assertEqual(self.page.js("return zirkopanTest.state();"), "card")
+
+
+class InstalledApp(PageTestCase, unittest.TestCase):
+    def test_the_manifest_names_the_app_and_its_maskable_icon_keeps_to_the_safe_circle(self):
+        self.page.open()
+        manifest = self.page.driver.execute_async_script(
+            "fetch('manifest.webmanifest').then(r => r.json()).then(arguments[0]);")
+        self.assertEqual(manifest["id"], "./")
+        maskable = [icon for icon in manifest["icons"] if icon.get("purpose") == "maskable"]
+        self.assertEqual(len(maskable), 1)
+        # Outside the circle of 40 % of the size that every mask keeps, one colour alone.
+        outside, inside = self.page.driver.execute_async_script("""
+            const [source, done] = arguments;
+            const image = new Image();
+            image.onload = () => {
+              const size = image.width, canvas = new OffscreenCanvas(size, size);
+              const context = canvas.getContext('2d');
+              context.drawImage(image, 0, 0);
+              const data = context.getImageData(0, 0, size, size).data;
+              const outside = new Set(), inside = new Set();
+              for (let y = 0; y < size; ++y) {
+                for (let x = 0; x < size; ++x) {
+                  const i = (y * size + x) * 4;
+                  const colour = data.slice(i, i + 4).join();
+                  const r = Math.hypot(x + 0.5 - size / 2, y + 0.5 - size / 2);
+                  (r > 0.4 * size ? outside : inside).add(colour);
+                }
+              }
+              done([outside.size, inside.size]);
+            };
+            image.src = source;""", maskable[0]["src"])
+        self.assertEqual(outside, 1)
+        self.assertGreater(inside, 4)
+
+    def test_without_javascript_the_page_says_it_needs_it(self):
+        driver = page_driver.start_browser(javascript=False)
+        try:
+            driver.get(self.url + "index.html")
+            self.assertIn("Zirkopan needs JavaScript", driver.find_element(
+                page_driver.By.TAG_NAME, "noscript").get_attribute("textContent"))
+            self.assertIn("needs JavaScript", driver.find_element(
+                page_driver.By.TAG_NAME, "body").text)
+        finally:
+            driver.quit()
+
+
 class Offline(unittest.TestCase):
     def test_after_the_first_visit_the_page_plays_with_no_network(self):
         with page_driver.serve(page_driver.PAGE_DIR) as url:
@@ -290,8 +469,9 @@ class Offline(unittest.TestCase):
             page.open("test&clock=43200&lang=en&offline")
             page.wait_until("navigator.serviceWorker.controller !== null")
             page.wait_until("""window.cached === undefined ?
-                (caches.open('zirkopan').then(c => c.keys()).then(k => window.cached = k.length),
-                 false) : window.cached >= 11 || (window.cached = undefined, false)""")
+                (caches.open('zirkopan-' + Zirkopan.build).then(c => c.keys())
+                 .then(k => window.cached = k.length),
+                 false) : window.cached >= 12 || (window.cached = undefined, false)""")
         # The server is gone: the page, the game and its lexicons come from the cache.
         page.open("test&clock=43200&lang=en&offline")
         headless = page_driver.HeadlessRun(START, [20001], extra=["--max-time", "20001"])

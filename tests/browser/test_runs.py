@@ -1,17 +1,32 @@
 """Whole runs in the page, compared with the headless host for the same keys at the same times:
 the canvas against its screenshots, pixel for pixel, and the page's speaker log against its
 --speaker-log, call for call; one tune also in real time, its notes within a frame of their
-lengths."""
+lengths on the page's clock and exact on the sound device's, however late the browser wakes the
+page."""
 
+import os
 import time
 import unittest
 
-from page_driver import PageTestCase, play_and_compare
+from page_driver import DATA_DIR, PageTestCase, play_and_compare
 
 START_COLOUR_SOUND = "@0 <SPACE>1YY<SPACE>\n"
 WHIZZ = {"engl.lex": b"WHIZZ\r\n"}
 # One frame of a 60 Hz display: how far a note's length in the page may stray.
 FRAME_MS = 1000 / 60
+# How far it may stray on the sound device's clock, where the speaker's changes are scheduled
+# 15 ms ahead so that a wait that ends that late still keeps every length: well under that. A
+# busy machine may wake the page later than that now and then: a note or two may stray more, but
+# no further than a frame.
+SOUND_SLACK_MS = 2
+SOUND_STRAYS = 2
+# Each of the page's timers late by one of these in turn, as a busy browser wakes a page: more
+# than the slack, within the lead.
+LATE_TIMERS = """
+    const onTime = window.setTimeout, lateMs = [0, 6, 3];
+    let count = 0;
+    window.setTimeout = (callback, ms, ...rest) =>
+        onTime(callback, (ms || 0) + lateMs[count++ % lateMs.length], ...rest);"""
 
 
 class RunsMatchTheHeadlessHost(PageTestCase, unittest.TestCase):
@@ -38,10 +53,16 @@ class RunsMatchTheHeadlessHost(PageTestCase, unittest.TestCase):
         self.compare("@0 <SPACE>1YN<SPACE>\n@20001 QJXKVB\n", [21001, 23001, 26001], WHIZZ,
                      until_ms=28001)
 
-    def test_the_missing_lexicon_screen(self):
-        # The player's own English lexicon alone, and Indonesian asked for.
-        self.compare("@0 <SPACE>2NN<SPACE>\n", ["end"], WHIZZ)
-        self.assertFalse(self.page.element("#shipped").get_attribute("hidden"))
+    def test_a_language_without_the_players_lexicon_plays_the_shipped_one(self):
+        # The player's own English lexicon alone, and Indonesian asked for: each lexicon is
+        # looked up on its own, the player's first, as the desktop game looks them up.
+        with open(os.path.join(DATA_DIR, "indo.lex"), "rb") as shipped:
+            both = dict(WHIZZ, **{"indo.lex": shipped.read()})
+        script = "@0 <SPACE>2NN<SPACE>\n@20001 <ESC>\n"
+        self.compare(script, [20001, "end"], WHIZZ, headless_lexicons=both)
+        self.assertEqual(self.page.element("#note").text,
+                         "English plays your engl.lex, Indonesian the shipped indo.lex.")
+        self.assertTrue(self.page.element("#shipped").is_displayed())
 
     def test_a_flight_to_arrival_ends_the_run(self):
         # The deepest waits of the game: the victory tune inside the route map inside the solved
@@ -55,7 +76,7 @@ class RunsMatchTheHeadlessHost(PageTestCase, unittest.TestCase):
         self.compare("@0 <SPACE>1NY<SPACE>\n@20001 WHIZ<CTRL-C>\n", ["end"], WHIZZ)
 
     def test_a_key_after_the_end_starts_a_new_run(self):
-        self.compare("@0 <SPACE>2NN<SPACE>\n", ["end"], WHIZZ)
+        self.compare("@0 <SPACE>1NN<SPACE>\n@20001 <ESC>\n", ["end"], WHIZZ)
         self.page.type("<SPACE>")
         # The new run plays with the same lexicons; its title waits for its first key.
         held = self.page.run_to(5001)
@@ -74,16 +95,20 @@ class TuneInRealTime(PageTestCase, unittest.TestCase):
         play_and_compare(self.page, headless, self.SCRIPT, [])
         return headless, len(self.page.speaker_log())
 
-    def assert_lengths_kept(self, changes, ms_per_unit):
-        """Each change as far from the next as on the machine's clock, within a frame: changes
-        are (machine ms, Hz, time), their times in units of ms_per_unit milliseconds."""
-        for (machine_ms, _, at), (next_machine_ms, _, next_at) in zip(changes, changes[1:]):
-            self.assertAlmostEqual((next_at - at) * ms_per_unit, next_machine_ms - machine_ms,
-                                   delta=FRAME_MS)
+    def assert_lengths_kept(self, changes, ms_per_unit, slack_ms=FRAME_MS, strays=0):
+        """Each change as far from the next as on the machine's clock, within slack_ms but for
+        up to strays of them, which keep within a frame: changes are (machine ms, Hz, time), their
+        times in units of ms_per_unit milliseconds."""
+        errors = [(next_at - at) * ms_per_unit - (next_machine_ms - machine_ms)
+                  for (machine_ms, _, at), (next_machine_ms, _, next_at)
+                  in zip(changes, changes[1:])]
+        self.assertLessEqual(max(map(abs, errors)), FRAME_MS, errors)
+        self.assertLessEqual(len([e for e in errors if abs(e) > slack_ms]), strays, errors)
 
     def test_the_solved_tune_keeps_its_notes_lengths(self):
         headless, logged_before = self.play_to_the_tune()
         self.page.wait_until("zirkopanTest.audioState().state === 'suspended'", 5)
+        self.page.js(LATE_TIMERS)
         self.page.real_time_to(24001)
         self.assertEqual(self.page.speaker_log(), headless.speaker_log())
         tune = self.page.speaker_wall_log()[logged_before:]
@@ -97,7 +122,7 @@ class TuneInRealTime(PageTestCase, unittest.TestCase):
         sounded = [entry for entry in self.page.js("return zirkopanTest.speakerSoundLog();")
                    if entry[0] >= tune[0][0]]
         self.assertEqual([entry[:2] for entry in sounded], [entry[:2] for entry in tune])
-        self.assert_lengths_kept(sounded, 1000)
+        self.assert_lengths_kept(sounded, 1000, SOUND_SLACK_MS, SOUND_STRAYS)
         # And no drift: the whole tune as long in wall time as on the machine's clock.
         self.assertAlmostEqual(tune[-1][2] - tune[0][2], tune[-1][0] - tune[0][0], delta=FRAME_MS)
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/host.h"
 
@@ -21,10 +22,11 @@ class BrowserHost : public Host {
 
 std::unique_ptr<BrowserHost> MakeBrowserHost();
 
-// What the page asks for when the player starts a run: the folder with the lexicons to play
-// with, and the time of day that seeds the word draw.
+// What the page asks for when the player starts a run: the folders the lexicons are looked up
+// in, each on its own (the player's own first, then the shipped ones), and the time of day that
+// seeds the word draw.
 struct PageRun {
-  std::filesystem::path files_dir;
+  std::vector<std::filesystem::path> lexicon_folders;
   uint32_t clock_start_s = 0;
 };
 

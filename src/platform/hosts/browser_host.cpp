@@ -265,7 +265,9 @@ std::unique_ptr<BrowserHost> MakeBrowserHost() {
 
 PageRun WaitForRunStart() {
   bool own = zk_page_wait_for_run() != 0;
-  return PageRun{own ? "/own" : "/shipped", static_cast<uint32_t>(zk_page_clock_start_s())};
+  std::vector<std::filesystem::path> folders{"/shipped"};
+  if (own) folders.insert(folders.begin(), "/own");
+  return PageRun{folders, static_cast<uint32_t>(zk_page_clock_start_s())};
 }
 
 }  // namespace pc
@@ -275,13 +277,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zk_display_resized() {
   if (pc::the_page_host != nullptr) pc::the_page_host->Redisplay();
 }
 
-// A key press of the page, while a run is on: into the keyboard buffer (which drops it when full,
-// as on the PC). Returns whether the PC has the key, so that the page keeps it from the browser.
-extern "C" EMSCRIPTEN_KEEPALIVE int zk_key(const char* name, int code_point, int ctrl) {
-  std::optional<pc::Key> key =
-      pc::KeyFromPageKey(name, static_cast<char32_t>(code_point), ctrl != 0);
+// A key press of the page: whether it is a key of the game's, and while a run is on, into the
+// keyboard buffer (which drops it when full, as on the PC). The page calls it straight, not
+// through ccall (which answers with a promise while the game sleeps), and keeps the keys it takes
+// from the browser; modifiers: 1 Ctrl, 2 Alt, 4 Shift.
+extern "C" EMSCRIPTEN_KEEPALIVE int zk_key(const char* name, int code_point, int modifiers) {
+  std::optional<pc::Key> key = pc::KeyFromPageKey(
+      name, static_cast<char32_t>(code_point),
+      pc::PageModifiers{(modifiers & 1) != 0, (modifiers & 2) != 0, (modifiers & 4) != 0});
   if (!key) return 0;
   pc::Machine& machine = pc::TheMachine();
   if (machine.host != nullptr) machine.keys.Push(*key);
   return 1;
+}
+
+// For the test driver: the keys in the keyboard buffer.
+extern "C" EMSCRIPTEN_KEEPALIVE int zk_keys_waiting() {
+  return static_cast<int>(pc::TheMachine().keys.Size());
 }

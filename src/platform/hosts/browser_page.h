@@ -35,8 +35,8 @@ double zk_page_stop_ms();
 // the test driver gives a new order.
 void zk_page_hold(double machine_ms, int waiting_for_key);
 
-// async: the start card, or the wait after a run; returns 1 to play the player's own lexicons,
-// 0 the shipped ones.
+// async: the start card, or the wait after a run; returns 1 when the player has lexicons of their
+// own (each looked up there first), 0 for the shipped ones alone.
 int zk_page_wait_for_run();
 // The local time of day in seconds since midnight (or the test driver's).
 int zk_page_clock_start_s();
