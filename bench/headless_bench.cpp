@@ -11,14 +11,14 @@
 
 #include "app/power_on.h"
 #include "app/run.h"
+#include "hosts/common/frame.h"
+#include "hosts/common/key_script.h"
+#include "hosts/headless/headless.h"
+#include "pc/crt.h"
+#include "pc/graph.h"
+#include "pc/machine.h"
 #include "picture/pcx.h"
 #include "picture/pictures.h"
-#include "platform/crt.h"
-#include "platform/frame.h"
-#include "platform/graph.h"
-#include "platform/hosts/headless.h"
-#include "platform/hosts/key_script.h"
-#include "platform/machine.h"
 #include "presentation/sprite.h"
 
 namespace {

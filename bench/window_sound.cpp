@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/hosts/window_audio.h"
+#include "hosts/sound_card/sound_card.h"
 
 int main(int argc, char** argv) {
   double seconds = argc > 1 ? std::atof(argv[1]) : 5;

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/crt.h"
-#include "platform/hosts/window.h"
-#include "platform/machine.h"
-#include "platform/power_on.h"
+#include "hosts/window/window.h"
+#include "pc/crt.h"
+#include "pc/machine.h"
+#include "pc/power_on.h"
 
 int main(int argc, char** argv) {
   int count = argc > 1 ? std::atoi(argv[1]) : 500;

@@ -8,7 +8,7 @@
 
 #include "app/run.h"
 #include "fuzz_support.h"
-#include "platform/hosts/key_script.h"
+#include "hosts/common/key_script.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "fuzz_support.h"
 #include "game/lexicon.h"
 #include "game/state.h"
-#include "platform/crt.h"
-#include "platform/graph.h"
-#include "platform/host.h"
-#include "platform/machine.h"
+#include "pc/crt.h"
+#include "pc/graph.h"
+#include "pc/host.h"
+#include "pc/machine.h"
 #include "presentation/animations.h"
 
 namespace {

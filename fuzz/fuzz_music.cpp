@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "fuzz_support.h"
-#include "platform/host.h"
-#include "platform/machine.h"
+#include "pc/host.h"
+#include "pc/machine.h"
 #include "sound/music.h"
 
 namespace {

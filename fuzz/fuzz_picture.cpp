@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "pc/machine.h"
 #include "picture/pcx.h"
-#include "platform/machine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pc::HeadlessHost host{pc::HeadlessOptions{}};

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/hosts/headless.h"
+#include "hosts/headless/headless.h"
 
 namespace fuzz {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "platform/hosts/terminal_keys.h"
-#include "platform/hosts/terminal_query.h"
+#include "hosts/terminal/terminal_keys.h"
+#include "hosts/terminal/terminal_query.h"
 
 namespace {
 

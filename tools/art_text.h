@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cga.h"
+#include "pc/cga.h"
 
 namespace art {
 

@@ -12,37 +12,65 @@ import sys
 
 GAME_FOLDERS = ("src/game", "src/presentation", "src/sound", "src/picture", "src/textscreen")
 
-# The libraries only a host may use: the window's SDL and Xlib, the page's emscripten, the PNG and
-# zlib of the captures and the terminal's pictures. A header is theirs by its folder or its name.
-HOST_LIBRARY_FOLDERS = ("SDL2", "X11", "emscripten")
-HOST_LIBRARY_HEADERS = ("emscripten.h", "png.h", "pngconf.h", "zlib.h", "zconf.h")
+# The libraries only hosts use, each kind by the hosts it is for: the window's SDL and Xlib (the
+# window and the sound card), the page's emscripten, and the PNG and zlib of the captures and the
+# terminal's pictures (any host). A header is theirs by its folder or its name.
+LIBRARY_FOLDERS = {"SDL2": "window library", "X11": "window library", "emscripten": "page library"}
+LIBRARY_HEADERS = {"emscripten.h": "page library", "png.h": "capture library",
+                   "pngconf.h": "capture library", "zlib.h": "capture library",
+                   "zconf.h": "capture library"}
+LIBRARIES = ("window library", "page library", "capture library")
 
-# The arrows that must never be: layer of the file compiled -> layers it must not read.
-FORBIDDEN = {
-    "game": {
-        "host": "the game reaches the world through the platform's routines, never a host",
-        "app": "the game knows nothing of the program around it",
-        "host library": "only a host uses the window's, the page's and the captures' libraries",
-    },
-    "platform": {
-        "game": "the platform never knows the game",
-        "app": "the platform never knows the program around it",
-        "host": "the platform knows a host only as pc::Host (platform/host.h)",
-        "host library": "only a host uses the window's, the page's and the captures' libraries",
-    },
-    "host": {
+# The hosts, a folder each under src/hosts. They share code only through common/ and the sound
+# card, which the window and the terminal both sound through.
+HOSTS = ("headless", "terminal", "window", "browser")
+SHARED_BY_HOSTS = ("common", "sound_card")
+
+NOT_FOR_THE_PC = "only a host uses the window's, the page's and the captures' libraries"
+GAME_REASONS = {"app": "the game knows nothing of the program around it"}
+GAME_REASONS.update({library: NOT_FOR_THE_PC for library in LIBRARIES})
+GAME_REASONS.update({layer: "the game reaches the world through the PC's routines, never a host"
+                     for layer in HOSTS + SHARED_BY_HOSTS})
+PC_REASONS = {
+    "game": "the PC never knows the game",
+    "app": "the PC never knows the program around it",
+}
+PC_REASONS.update({library: NOT_FOR_THE_PC for library in LIBRARIES})
+PC_REASONS.update({layer: "the PC knows a host only as pc::Host (pc/host.h)"
+                   for layer in HOSTS + SHARED_BY_HOSTS})
+
+
+def host_reasons(layer):
+    """What a host folder must not read: the game, the program, and every other host."""
+    reasons = {
         "game": "a host shows the machine, never the game",
         "app": "a host knows nothing of the program that chose it",
-    },
-}
+    }
+    for other in HOSTS:
+        if other != layer:
+            reasons[other] = "a host never reads another host; they share common/ and sound_card/"
+    if layer == "common":
+        reasons["sound_card"] = "common/ is beneath every host, the sound card too"
+    if layer not in ("window", "sound_card"):
+        reasons["window library"] = "only the window and the sound card use SDL and Xlib"
+    if layer != "browser":
+        reasons["page library"] = "only the page's host uses emscripten"
+    return reasons
+
+
+# The arrows that must never be: layer of the file compiled -> layers it must not read.
+FORBIDDEN = {"game": GAME_REASONS, "pc": PC_REASONS}
+FORBIDDEN.update({layer: host_reasons(layer) for layer in HOSTS + SHARED_BY_HOSTS})
+LAYERS = ("game", "pc") + SHARED_BY_HOSTS + HOSTS + ("app",)
 
 
 def layer_of_source_path(relative):
     """The layer of a path inside the source tree, or None for tests, tools and the rest."""
-    if relative.startswith("src/platform/hosts/"):
-        return "host"
-    if relative.startswith("src/platform/"):
-        return "platform"
+    parts = relative.split("/")
+    if len(parts) >= 3 and parts[:2] == ["src", "hosts"] and parts[2] in HOSTS + SHARED_BY_HOSTS:
+        return parts[2]
+    if relative.startswith("src/pc/"):
+        return "pc"
     if relative.startswith("src/app/"):
         return "app"
     if any(relative.startswith(folder + "/") for folder in GAME_FOLDERS):
@@ -56,10 +84,11 @@ def layer_of_header(path, source_dir):
         return layer_of_source_path(relative)
     folder, name = os.path.split(path)
     parent, folder_name = os.path.split(folder)
+    if name in LIBRARY_HEADERS:
+        return LIBRARY_HEADERS[name]
     # emscripten's own headers lie in include/emscripten; the standard ones beneath its cache too.
-    if name in HOST_LIBRARY_HEADERS or (folder_name in HOST_LIBRARY_FOLDERS and
-                                        os.path.basename(parent) == "include"):
-        return "host library"
+    if folder_name in LIBRARY_FOLDERS and os.path.basename(parent) == "include":
+        return LIBRARY_FOLDERS[folder_name]
     return None
 
 
@@ -144,7 +173,7 @@ def main():
     else:
         dependencies = make_dependencies(build_dir)
 
-    checked = {layer: 0 for layer in ("game", "platform", "host", "app")}
+    checked = {layer: 0 for layer in LAYERS}
     failures = []
     for object_path, paths in dependencies:
         paths = [absolute(path, build_dir) for path in paths]
@@ -167,14 +196,15 @@ def main():
 
     for failure in sorted(set(failures)):
         print(failure, file=sys.stderr)
-    unseen = [layer for layer, count in checked.items() if count == 0]
+    # Every build has these; a host's folder is built only where that host is.
+    unseen = [layer for layer in ("game", "pc", "common", "app") if checked[layer] == 0]
     if unseen:
         print(f"no compiled file of the layers {', '.join(unseen)} in {build_dir}: build it "
               f"first (the check reads the compiler's dependency files)", file=sys.stderr)
         return 1
     if failures:
         return 1
-    counts = ", ".join(f"{layer} {count}" for layer, count in checked.items())
+    counts = ", ".join(f"{layer} {count}" for layer, count in checked.items() if count)
     print(f"layers apart: files checked by what they include: {counts}")
     return 0
 

@@ -12,7 +12,7 @@ folders=(src tests bench fuzz tools)
 
 writes=$(grep -rnE '(\bnow_ms\s*([-+*/]?=[^=]|\+\+|--))|((\+\+|--)\s*[A-Za-z_.>()-]*\bnow_ms\b)' \
   --include='*.cpp' --include='*.h' "${folders[@]}" |
-  grep -vE '^src/platform/crt\.cpp:' | grep -vE '^[^:]+:[0-9]+:\s*(//|double|uint64_t|int64_t|const)')
+  grep -vE '^src/pc/crt\.cpp:' | grep -vE '^[^:]+:[0-9]+:\s*(//|double|uint64_t|int64_t|const)')
 if [[ -n "$writes" ]]; then
   echo "$writes"
   echo "the machine's clock is written outside crt.cpp: hosts wait, Delay and ReadKey move it" >&2
@@ -20,7 +20,7 @@ if [[ -n "$writes" ]]; then
 fi
 
 resets=$(grep -rnE '\b(ResetConsole|ResetGraphics|ResetGameState|ResetFlightTrack)\s*\(\s*\)\s*;' \
-  --include='*.cpp' "${folders[@]}" | grep -vE '^src/(platform|app)/power_on\.cpp:')
+  --include='*.cpp' "${folders[@]}" | grep -vE '^src/(pc|app)/power_on\.cpp:')
 if [[ -n "$resets" ]]; then
   echo "$resets"
   echo "state is reset outside the power-on: call pc::PowerOn or app::PowerOnRun" >&2

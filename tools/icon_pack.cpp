@@ -15,7 +15,7 @@
 
 #include "app/icon.h"
 #include "art_text.h"
-#include "platform/cga.h"
+#include "pc/cga.h"
 
 namespace {
 

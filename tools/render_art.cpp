@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "art_text.h"
+#include "hosts/common/frame.h"
+#include "hosts/common/png_file.h"
+#include "pc/machine.h"
+#include "pc/power_on.h"
 #include "picture/pcx.h"
 #include "picture/pictures.h"
-#include "platform/frame.h"
-#include "platform/hosts/png_file.h"
-#include "platform/machine.h"
-#include "platform/power_on.h"
 #include "presentation/sprite.h"
 
 namespace {

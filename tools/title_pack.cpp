@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "art_text.h"
-#include "platform/cp437.h"
+#include "pc/cp437.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/shown_text.h"
-#include "platform/text_file.h"
+#include "pc/shown_text.h"
+#include "pc/text_file.h"
 
 namespace app {
 namespace {

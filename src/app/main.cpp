@@ -15,13 +15,13 @@
 #include "app/lexicon_folders.h"
 #include "app/options.h"
 #include "app/run.h"
-#include "platform/hosts/headless.h"
-#include "platform/hosts/steady_ns.h"
-#include "platform/hosts/terminal.h"
-#include "platform/shown_text.h"
+#include "hosts/common/steady_ns.h"
+#include "hosts/headless/headless.h"
+#include "hosts/terminal/terminal.h"
+#include "pc/shown_text.h"
 #ifdef ZIRKOPAN_HAVE_WINDOW
-#include "platform/hosts/window.h"
-#include "platform/hosts/window_audio.h"
+#include "hosts/sound_card/sound_card.h"
+#include "hosts/window/window.h"
 #endif
 
 namespace {

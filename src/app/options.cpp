@@ -10,7 +10,7 @@
 #include <fstream>
 
 #include "app/output_names.h"
-#include "platform/shown_text.h"
+#include "pc/shown_text.h"
 
 namespace app {
 

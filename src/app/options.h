@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/hosts/headless.h"
-#include "platform/hosts/window.h"
+#include "hosts/headless/headless.h"
+#include "hosts/window/window.h"
 
 namespace app {
 

@@ -7,7 +7,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/shown_text.h"
+#include "pc/shown_text.h"
 
 namespace app {
 namespace {

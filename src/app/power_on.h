@@ -3,7 +3,7 @@
 // and the fuzz targets all begin a run here.
 #pragma once
 
-#include "platform/power_on.h"
+#include "pc/power_on.h"
 
 namespace app {
 

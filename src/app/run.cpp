@@ -7,7 +7,7 @@
 #include "app/power_on.h"
 #include "game/startup.h"
 #include "game/state.h"
-#include "platform/machine.h"
+#include "pc/machine.h"
 
 namespace app {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "app/lexicon_check.h"
 #include "app/run.h"
-#include "platform/hosts/browser.h"
+#include "hosts/browser/browser.h"
 
 int main() {
   std::unique_ptr<pc::BrowserHost> host = pc::MakeBrowserHost();

@@ -9,8 +9,8 @@
 #include "game/lexicon.h"
 #include "game/state.h"
 #include "game/tone.h"
-#include "platform/crt.h"
-#include "platform/graph.h"
+#include "pc/crt.h"
+#include "pc/graph.h"
 
 namespace {
 

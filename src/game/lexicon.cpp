@@ -4,8 +4,8 @@
 #include "game/language.h"
 
 #include "game/state.h"
-#include "platform/crt.h"
-#include "platform/graph.h"
+#include "pc/crt.h"
+#include "pc/graph.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/language.h"
-#include "platform/text_file.h"
+#include "pc/text_file.h"
 #include "presentation/sprite.h"
 
 // The chosen language is CurrentLanguage (game/language.h).

@@ -4,8 +4,8 @@
 #include "game/guessing.h"
 #include "game/language.h"
 #include "game/state.h"
-#include "platform/crt.h"
-#include "platform/graph.h"
+#include "pc/crt.h"
+#include "pc/graph.h"
 #include "presentation/sprite.h"
 
 namespace {

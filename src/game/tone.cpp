@@ -2,7 +2,7 @@
 #include "game/tone.h"
 
 #include "game/state.h"
-#include "platform/crt.h"
+#include "pc/crt.h"
 
 void Tone(uint16_t freq_hz, uint16_t ms) {
   if (SoundOn) Sound(freq_hz);

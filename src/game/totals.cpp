@@ -2,7 +2,7 @@
 #include "game/totals.h"
 
 #include "game/state.h"
-#include "platform/crt.h"
+#include "pc/crt.h"
 
 void FormatTotals() {
   GamesText = NumberText(GamesPlayed, 2, 2);

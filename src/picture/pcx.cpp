@@ -8,7 +8,7 @@
 #include <cstring>
 #include <span>
 
-#include "platform/machine.h"
+#include "pc/machine.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "game/state.h"
 #include "game/tone.h"
-#include "platform/crt.h"
-#include "platform/graph.h"
+#include "pc/crt.h"
+#include "pc/graph.h"
 #include "presentation/sprite.h"
 
 namespace {

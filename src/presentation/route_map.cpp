@@ -9,7 +9,7 @@
 #include "game/language.h"
 #include "game/state.h"
 #include "game/tone.h"
-#include "platform/graph.h"
+#include "pc/graph.h"
 #include "presentation/animations.h"
 #include "presentation/sprite.h"
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/machine.h"
+#include "pc/machine.h"
 
 Sprite CurrentSprite;
 

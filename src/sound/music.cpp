@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/crt.h"
+#include "pc/crt.h"
 
 std::array<int16_t, 121> FrequencyTable{};
 int16_t Octave = 3;

@@ -2,7 +2,7 @@
 // probe and no flags register to test, so the machine's one configuration is reported directly.
 #include "textscreen/detect.h"
 
-#include "platform/machine.h"
+#include "pc/machine.h"
 #include "textscreen/text_window.h"
 
 uint8_t VideoMode = 0x03;

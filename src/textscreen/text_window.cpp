@@ -2,7 +2,7 @@
 // never through the console library, and never move its cursor.
 #include "textscreen/text_window.h"
 
-#include "platform/machine.h"
+#include "pc/machine.h"
 #include "textscreen/detect.h"
 
 uint16_t VideoSegment = 0xB800;

@@ -6,9 +6,9 @@
 
 #include "app/power_on.h"
 #include "game/state.h"
-#include "platform/crt.h"
-#include "platform/graph.h"
-#include "platform/machine.h"
+#include "pc/crt.h"
+#include "pc/graph.h"
+#include "pc/machine.h"
 #include "presentation/route_map.h"
 #include "presentation/sprite.h"
 

@@ -6,7 +6,7 @@
 
 #include "game/state.h"
 #include "game_run.h"
-#include "platform/graph.h"
+#include "pc/graph.h"
 
 namespace gametest {
 namespace {

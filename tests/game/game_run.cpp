@@ -3,9 +3,9 @@
 
 #include <filesystem>
 
-#include "platform/fonts.h"
-#include "platform/graph.h"
-#include "platform/machine.h"
+#include "pc/fonts.h"
+#include "pc/graph.h"
+#include "pc/machine.h"
 
 namespace gametest {
 

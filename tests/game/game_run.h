@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/run.h"
-#include "platform/hosts/headless.h"
+#include "hosts/headless/headless.h"
 #include "support/test_support.h"
 
 namespace gametest {

@@ -8,7 +8,7 @@
 #include "game/language.h"
 #include "game/state.h"
 #include "game_run.h"
-#include "platform/machine.h"
+#include "pc/machine.h"
 
 namespace gametest {
 namespace {

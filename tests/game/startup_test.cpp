@@ -9,8 +9,8 @@
 
 #include "game/state.h"
 #include "game_run.h"
-#include "platform/graph.h"
-#include "platform/machine.h"
+#include "pc/graph.h"
+#include "pc/machine.h"
 #include "textscreen/title_screen.h"
 
 namespace gametest {

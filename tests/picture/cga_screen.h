@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/machine.h"
+#include "pc/machine.h"
 #include "presentation/sprite.h"
 #include "support/test_support.h"
 

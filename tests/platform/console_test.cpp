@@ -1,7 +1,7 @@
 // The console library: writes at the cursor, colours, the clock, the speaker and number texts.
 #include <gtest/gtest.h>
 
-#include "platform/crt.h"
+#include "pc/crt.h"
 #include "support/test_support.h"
 
 namespace {

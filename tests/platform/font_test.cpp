@@ -1,6 +1,6 @@
 // Checks of the compiled-in code page 437 glyphs: the 8x8 symbols the board draws with, the three
 // codes where the 8x8 source font (code page 865) differs from 437, the 8x16 font and the Unicode.
-#include "platform/fonts.h"
+#include "pc/fonts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Pixel tests of the graphics library: mode switches, bars and their 3D edges, fills, dotted
 // lines, text placement and magnification, screen images, and clipping at the screen's edges.
-#include "platform/graph.h"
+#include "pc/graph.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <random>
 #include <vector>
 
-#include "platform/fonts.h"
-#include "platform/machine.h"
-#include "platform/power_on.h"
+#include "pc/fonts.h"
+#include "pc/machine.h"
+#include "pc/power_on.h"
 
 namespace {
 

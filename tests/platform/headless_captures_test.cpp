@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/crt.h"
+#include "pc/crt.h"
 #include "support/test_support.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The headless host's key scripts: times, key names, comments and malformed lines.
 #include <gtest/gtest.h>
 
-#include "platform/hosts/key_script.h"
+#include "hosts/common/key_script.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The keyboard as the game reads it: the 15-key buffer, extended keys in two codes, KeyPressed.
 #include <gtest/gtest.h>
 
-#include "platform/crt.h"
+#include "pc/crt.h"
 #include "support/test_support.h"
 
 namespace {

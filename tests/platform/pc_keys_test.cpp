@@ -1,12 +1,12 @@
 // The one table of PC key codes every host maps into, and code page 437 with UTF-8 both ways.
-#include "platform/pc_keys.h"
+#include "pc/pc_keys.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/cp437.h"
-#include "platform/fonts.h"
+#include "pc/cp437.h"
+#include "pc/fonts.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Where the 4:3 picture goes on an output and which frame pixels make each output pixel: the
 // three scalers at the sizes players meet, rows of even height under sharp scaling, and the
 // output pixels a changed frame area covers.
-#include "platform/picture_fit.h"
+#include "hosts/common/picture_fit.h"
 
 #include <gtest/gtest.h>
 

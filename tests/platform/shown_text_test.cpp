@@ -1,6 +1,6 @@
 // Names as messages show them: every byte a terminal or a window manager could take for a command
 // is escaped, and nothing a player's file name may hold in UTF-8 is.
-#include "platform/shown_text.h"
+#include "pc/shown_text.h"
 
 #include <gtest/gtest.h>
 

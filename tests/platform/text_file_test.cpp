@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_file.h"
+#include "pc/text_file.h"
 #include "support/test_support.h"
 
 namespace {

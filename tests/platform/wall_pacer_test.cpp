@@ -1,6 +1,6 @@
 // The real-time hosts' pacing on a fake wall clock: each case is a run of waits as a host makes
 // them, with the wall times the pacer must answer.
-#include "platform/wall_pacer.h"
+#include "hosts/common/wall_pacer.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/state.h"
-#include "platform/graph.h"
+#include "pc/graph.h"
 #include "presentation/flight_fixture.h"
 
 namespace flight_test {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "game/state.h"
-#include "platform/crt.h"
-#include "platform/host.h"
+#include "pc/crt.h"
+#include "pc/host.h"
 #include "presentation/flight_fixture.h"
 #include "presentation/route_map.h"
 #include "support/test_support.h"

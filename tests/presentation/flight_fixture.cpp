@@ -6,9 +6,9 @@
 
 #include "app/power_on.h"
 #include "game/state.h"
-#include "platform/crt.h"
-#include "platform/fonts.h"
-#include "platform/graph.h"
+#include "pc/crt.h"
+#include "pc/fonts.h"
+#include "pc/graph.h"
 #include "presentation/route_map.h"
 #include "presentation/sprite.h"
 

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/hosts/headless.h"
-#include "platform/machine.h"
+#include "hosts/headless/headless.h"
+#include "pc/machine.h"
 #include "support/test_support.h"
 
 namespace flight_test {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/state.h"
-#include "platform/graph.h"
+#include "pc/graph.h"
 #include "presentation/animations.h"
 #include "presentation/flight_fixture.h"
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "game/state.h"
-#include "platform/crt.h"
-#include "platform/graph.h"
+#include "pc/crt.h"
+#include "pc/graph.h"
 #include "presentation/flight_fixture.h"
 #include "support/test_support.h"
 

@@ -16,8 +16,8 @@
 
 #include "app/run.h"
 #include "game/state.h"
-#include "platform/hosts/headless.h"
-#include "platform/machine.h"
+#include "hosts/headless/headless.h"
+#include "pc/machine.h"
 #include "proof/proof_support.h"
 
 namespace {

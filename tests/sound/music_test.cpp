@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/crt.h"
-#include "platform/host.h"
+#include "pc/crt.h"
+#include "pc/host.h"
 #include "sound/music.h"
 #include "sound/sound_test_helpers.h"
 #include "support/test_support.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/speaker_wave.h"
+#include "hosts/common/speaker_wave.h"
 
 namespace soundtest {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/speaker_wave.h"
+#include "hosts/common/speaker_wave.h"
 #include "sound/music.h"
 #include "sound/sound_test_helpers.h"
 #include "sound/tunes.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/host.h"
+#include "pc/host.h"
 #include "sound/music.h"
 #include "sound/sound_test_helpers.h"
 #include "sound/tunes.h"

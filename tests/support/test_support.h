@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/hosts/headless.h"
-#include "platform/machine.h"
-#include "platform/power_on.h"
+#include "hosts/headless/headless.h"
+#include "pc/machine.h"
+#include "pc/power_on.h"
 
 namespace test {
 

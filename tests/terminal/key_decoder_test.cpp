@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/hosts/terminal_keys.h"
+#include "hosts/terminal/terminal_keys.h"
 
 namespace {
 

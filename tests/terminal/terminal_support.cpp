@@ -8,9 +8,9 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/cga.h"
-#include "platform/cp437.h"
-#include "platform/machine.h"
+#include "pc/cga.h"
+#include "pc/cp437.h"
+#include "pc/machine.h"
 
 namespace terminal_test {
 namespace {

@@ -21,7 +21,7 @@ while IFS='|' read -r file line; do
     status=1
   fi
 done <<'ROWS'
-src/platform/hosts/headless.cpp|void Jump(Machine& machine) { machine.now_ms = 5; }
+src/hosts/headless/headless.cpp|void Jump(Machine& machine) { machine.now_ms = 5; }
 tests/support/test_support.cpp|void Skip() { pc::TheMachine().now_ms += 10; }
 tests/game/endings_test.cpp|void Fresh() { ResetGameState(); }
 bench/headless_bench.cpp|void Fresh() { pc::ResetConsole(); }

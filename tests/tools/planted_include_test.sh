@@ -21,8 +21,8 @@ compile() {
 }
 
 # One file of each layer, as they are: the check passes on them.
-for file in src/game/tone.cpp src/platform/pc_keys.cpp src/platform/hosts/idle_watch.cpp \
-  src/app/lexicon_folders.cpp; do
+for file in src/game/tone.cpp src/pc/pc_keys.cpp src/hosts/headless/idle_watch.cpp \
+  src/hosts/common/wall_pacer.cpp src/app/lexicon_folders.cpp; do
   compile "$file"
 done
 status=0
@@ -34,13 +34,17 @@ fi
 
 # planted in | the include | the file compiled | what the check must say
 planted=(
-  'src/game/english.cpp|#include "platform/hosts/headless.h"|src/game/english.cpp|src/game/english.cpp includes src/platform/hosts/headless.h'
+  'src/game/english.cpp|#include "hosts/headless/headless.h"|src/game/english.cpp|src/game/english.cpp includes src/hosts/headless/headless.h'
   'src/sound/tunes.cpp|#include <SDL2/SDL_version.h>|src/sound/tunes.cpp|src/sound/tunes.cpp includes /usr/include/SDL2/SDL_version.h'
-  'src/platform/frame.cpp|#include <SDL2/SDL.h>|src/platform/frame.cpp|src/platform/frame.cpp includes /usr/include/SDL2/SDL.h'
+  'src/hosts/common/frame.cpp|#include <SDL2/SDL.h>|src/hosts/common/frame.cpp|src/hosts/common/frame.cpp includes /usr/include/SDL2/SDL.h'
   'src/textscreen/detect.cpp|#include "app/options.h"|src/textscreen/detect.cpp|src/textscreen/detect.cpp includes src/app/options.h'
-  'src/platform/crt.cpp|#include "game/state.h"|src/platform/crt.cpp|src/platform/crt.cpp includes src/game/state.h'
-  'src/platform/graph.h|#include "sound/tunes.h"|src/platform/graph.cpp|src/platform/graph.cpp includes src/sound/tunes.h'
-  'src/platform/hosts/key_script.cpp|#include "presentation/route_map.h"|src/platform/hosts/key_script.cpp|src/platform/hosts/key_script.cpp includes src/presentation/route_map.h'
+  'src/pc/crt.cpp|#include "game/state.h"|src/pc/crt.cpp|src/pc/crt.cpp includes src/game/state.h'
+  'src/pc/graph.h|#include "sound/tunes.h"|src/pc/graph.cpp|src/pc/graph.cpp includes src/sound/tunes.h'
+  'src/pc/machine.cpp|#include "hosts/common/frame.h"|src/pc/machine.cpp|src/pc/machine.cpp includes src/hosts/common/frame.h'
+  'src/hosts/common/key_script.cpp|#include "presentation/route_map.h"|src/hosts/common/key_script.cpp|src/hosts/common/key_script.cpp includes src/presentation/route_map.h'
+  'src/hosts/terminal/terminal_keys.cpp|#include "hosts/headless/headless.h"|src/hosts/terminal/terminal_keys.cpp|src/hosts/terminal/terminal_keys.cpp includes src/hosts/headless/headless.h'
+  'src/hosts/headless/idle_watch.cpp|#include <SDL2/SDL_version.h>|src/hosts/headless/idle_watch.cpp|src/hosts/headless/idle_watch.cpp includes /usr/include/SDL2/SDL_version.h'
+  'src/hosts/common/wall_pacer.cpp|#include "hosts/headless/idle_watch.h"|src/hosts/common/wall_pacer.cpp|src/hosts/common/wall_pacer.cpp includes src/hosts/headless/idle_watch.h'
 )
 for row in "${planted[@]}"; do
   IFS='|' read -r file include compiled want <<<"$row"

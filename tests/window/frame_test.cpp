@@ -3,10 +3,10 @@
 #include <optional>
 #include <random>
 
-#include "platform/fonts.h"
-#include "platform/frame.h"
-#include "platform/hosts/png_file.h"
-#include "platform/machine.h"
+#include "hosts/common/frame.h"
+#include "hosts/common/png_file.h"
+#include "pc/fonts.h"
+#include "pc/machine.h"
 #include "support/test_support.h"
 #include "window/png_read.h"
 

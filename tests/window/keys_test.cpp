@@ -2,7 +2,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "platform/hosts/window_keys.h"
+#include "hosts/window/window_keys.h"
 
 namespace {
 

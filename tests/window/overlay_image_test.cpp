@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/hosts/window_overlay.h"
+#include "hosts/window/window_overlay.h"
 
 namespace {
 

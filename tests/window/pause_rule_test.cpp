@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/hosts/window_pause.h"
+#include "hosts/window/window_pause.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/cga.h"
-#include "platform/crt.h"
-#include "platform/hosts/window.h"
-#include "platform/machine.h"
-#include "platform/power_on.h"
+#include "hosts/window/window.h"
+#include "pc/cga.h"
+#include "pc/crt.h"
+#include "pc/machine.h"
+#include "pc/power_on.h"
 #include "window/xvfb.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/hosts/window_settings.h"
+#include "hosts/window/window_settings.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/hosts/window.h"
-#include "platform/machine.h"
-#include "platform/power_on.h"
+#include "hosts/window/window.h"
+#include "pc/machine.h"
+#include "pc/power_on.h"
 #include "support/test_support.h"
 #include "window/xvfb.h"
 

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/hosts/window_settings.h"
+#include "hosts/window/window_settings.h"
 #include "support/test_support.h"
 #include "window/xvfb.h"
 
