@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "terminal/terminal_support.h"
+#include "hosts/terminal/terminal_support.h"
 
 namespace {
 

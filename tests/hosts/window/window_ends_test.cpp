@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "hosts/window/xvfb.h"
 #include "support/test_support.h"
-#include "window/xvfb.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include <gtest/gtest.h>
 
 #include "hosts/window/window.h"
+#include "hosts/window/xvfb.h"
 #include "pc/cga.h"
 #include "pc/crt.h"
 #include "pc/machine.h"
 #include "pc/power_on.h"
-#include "window/xvfb.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "hosts/terminal/pty_session.h"
 #include "support/test_support.h"
-#include "terminal/pty_session.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include <gtest/gtest.h>
 
 #include "hosts/window/window.h"
+#include "hosts/window/xvfb.h"
 #include "pc/machine.h"
 #include "pc/power_on.h"
 #include "support/test_support.h"
-#include "window/xvfb.h"
 
 namespace {
 

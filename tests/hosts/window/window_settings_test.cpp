@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "hosts/window/window_settings.h"
+#include "hosts/window/xvfb.h"
 #include "support/test_support.h"
-#include "window/xvfb.h"
 
 namespace {
 

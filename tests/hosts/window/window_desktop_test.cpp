@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/icon.h"
+#include "hosts/window/xvfb.h"
 #include "support/test_support.h"
-#include "window/xvfb.h"
 
 namespace {
 

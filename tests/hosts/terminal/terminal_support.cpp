@@ -1,6 +1,6 @@
 // Reading screens back: tmux's capture writes SGR changes only where the look changes, so the
 // parser keeps the look as it goes.
-#include "terminal/terminal_support.h"
+#include "hosts/terminal/terminal_support.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "terminal/terminal_support.h"
+#include "hosts/terminal/terminal_support.h"
 
 namespace {
 

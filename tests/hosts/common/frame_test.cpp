@@ -7,8 +7,8 @@
 #include "hosts/common/png_file.h"
 #include "pc/fonts.h"
 #include "pc/machine.h"
+#include "support/png_read.h"
 #include "support/test_support.h"
-#include "window/png_read.h"
 
 namespace {
 

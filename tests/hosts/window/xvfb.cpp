@@ -1,5 +1,5 @@
 // Child processes and the test program's Xvfb for the window tests.
-#include "window/xvfb.h"
+#include "hosts/window/xvfb.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
+#include "hosts/window/xvfb.h"
+#include "support/png_read.h"
 #include "support/test_support.h"
-#include "window/png_read.h"
-#include "window/xvfb.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The pseudo-terminal the tests play: the program gets the slave side as its controlling
 // terminal, in a session of its own, so that closing the master side hangs it up as a lost SSH
 // connection would.
-#include "terminal/pty_session.h"
+#include "hosts/terminal/pty_session.h"
 
 #include <fcntl.h>
 #include <png.h>

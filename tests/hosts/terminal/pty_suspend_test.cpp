@@ -11,8 +11,8 @@
 #include <ostream>
 #include <string>
 
+#include "hosts/terminal/pty_session.h"
 #include "support/test_support.h"
-#include "terminal/pty_session.h"
 
 namespace {
 

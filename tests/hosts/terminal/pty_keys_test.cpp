@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "hosts/terminal/pty_session.h"
 #include "support/test_support.h"
-#include "terminal/pty_session.h"
 
 namespace {
 
