@@ -20,10 +20,9 @@ endif()
 
 foreach(tool ${native_tools})
   add_executable(${tool} IMPORTED GLOBAL)
-  file(GLOB_RECURSE tool_path ${ZIRKOPAN_NATIVE_TOOLS_DIR}/src/${tool})
-  set_target_properties(${tool} PROPERTIES IMPORTED_LOCATION ${tool_path})
+  set_target_properties(${tool} PROPERTIES
+                        IMPORTED_LOCATION ${ZIRKOPAN_NATIVE_TOOLS_DIR}/tools/packers/${tool})
+  # A changed packer builds again with the next configure.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+               ${PROJECT_SOURCE_DIR}/tools/packers/${tool}.cpp)
 endforeach()
-# A changed packer builds again with the next configure.
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/psf_to_cpp.cpp
-             ${PROJECT_SOURCE_DIR}/tools/title_pack.cpp ${PROJECT_SOURCE_DIR}/tools/sprite_pack.cpp
-             ${PROJECT_SOURCE_DIR}/tools/pcx_encode.cpp ${PROJECT_SOURCE_DIR}/tools/icon_pack.cpp)

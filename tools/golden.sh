@@ -38,7 +38,7 @@ build=${1:?$usage}
 shift
 build=$(cd "$build" && pwd)
 program=$build/src/app/zirkopan
-png_diff=$build/tests/png_diff
+png_diff=$build/tools/art/png_diff
 for tool in "$program" "$png_diff"; do
   if [[ ! -x $tool ]]; then
     echo "golden: $tool is not built: build $build first" >&2

@@ -23,7 +23,7 @@ ctest --test-dir build-web --output-on-failure -j"$jobs" | tee build-web/ctest.l
 
 # Without the window host: builds and passes its tests with no SDL found, compiled or linked.
 mkdir -p build-nowindow
-bash tools/check_without_window.sh build-nowindow "$jobs" | tee build-nowindow/ctest.log || status=1
+bash tools/checks/check_without_window.sh build-nowindow "$jobs" | tee build-nowindow/ctest.log || status=1
 
 # Sanitizers: the whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer; any
 # finding fails its test. The proof area's whole runs start the sanitized binary itself. -O1 with
@@ -42,6 +42,6 @@ cmake --build build-fuzz -j"$jobs" --target fuzz_targets
 bash fuzz/run.sh build-fuzz 25
 
 # One closing line for the ctest runs, in the form CI reads; skipped tests count apart.
-bash tools/ctest_summary.sh build-test/ctest.log build-web/ctest.log build-nowindow/ctest.log \
+bash tools/checks/ctest_summary.sh build-test/ctest.log build-web/ctest.log build-nowindow/ctest.log \
   build-asan/ctest.log
 exit $status

@@ -9,7 +9,7 @@ expect() {
   local want=$1
   shift
   local got
-  got=$(bash tools/ctest_summary.sh "${@/#/$fixtures/}")
+  got=$(bash tools/checks/ctest_summary.sh "${@/#/$fixtures/}")
   if [[ $got != "$want" ]]; then
     echo "FAIL: $* gives '$got', not '$want'" >&2
     status=1

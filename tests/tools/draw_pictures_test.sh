@@ -3,7 +3,7 @@
 # given, and leaves the pictures' sources in art/ alone unless told --overwrite-art.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-script=tools/draw_pictures.py
+script=tools/art/draw_pictures.py
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }

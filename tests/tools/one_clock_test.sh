@@ -5,7 +5,7 @@
 set -uo pipefail
 repo="$(cd "$(dirname "$0")/../.." && pwd)"
 status=0
-if ! bash "$repo/tools/check_one_clock.sh" "$repo" >/dev/null 2>&1; then
+if ! bash "$repo/tools/checks/check_one_clock.sh" "$repo" >/dev/null 2>&1; then
   echo "FAIL: the check refuses the repository as it is" >&2
   status=1
 fi
@@ -16,7 +16,7 @@ while IFS='|' read -r file line; do
   mkdir -p "$scratch/copy"
   cp -r "$repo/src" "$repo/tests" "$repo/bench" "$repo/fuzz" "$repo/tools" "$scratch/copy/"
   printf '%s\n' "$line" >>"$scratch/copy/$file"
-  if bash "$repo/tools/check_one_clock.sh" "$scratch/copy" >/dev/null 2>&1; then
+  if bash "$repo/tools/checks/check_one_clock.sh" "$scratch/copy" >/dev/null 2>&1; then
     echo "FAIL: planted '$line' in $file and the check passed" >&2
     status=1
   fi

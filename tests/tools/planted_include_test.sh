@@ -11,7 +11,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 scratch_build "$scratch"
 
-check() { python3 tools/check_layers.py "$scratch/build" "$scratch/src" 2>&1; }
+check() { python3 tools/checks/check_layers.py "$scratch/build" "$scratch/src" 2>&1; }
 compile() {
   if ! scratch_compile "$scratch" "$1" >"$scratch/compile.log"; then
     echo "FAIL: $1 does not compile:" >&2

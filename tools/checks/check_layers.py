@@ -3,7 +3,7 @@
 against the headers its dependency output lists (the .o.d files of the Makefile build, the deps
 log of a Ninja build), the headers those include included. An arrow that must never be fails.
 
-Usage: tools/check_layers.py BUILD_DIR [SOURCE_DIR]   (SOURCE_DIR: the tree BUILD_DIR was made
+Usage: tools/checks/check_layers.py BUILD_DIR [SOURCE_DIR]   (SOURCE_DIR: the tree BUILD_DIR was made
 from; by default the one this script lies in)"""
 
 import os
@@ -166,7 +166,7 @@ def main():
         print(__doc__.strip(), file=sys.stderr)
         return 2
     build_dir = os.path.realpath(sys.argv[1])
-    default_source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+    default_source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
     source_dir = os.path.realpath(sys.argv[2] if len(sys.argv) == 3 else default_source)
     if os.path.exists(os.path.join(build_dir, "build.ninja")):
         dependencies = ninja_dependencies(build_dir)

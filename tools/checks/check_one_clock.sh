@@ -5,7 +5,7 @@
 # test that reset a part by hand, would let runs drift apart from what the program does.
 # Usage: check_one_clock.sh [ROOT] (the repository by default).
 set -uo pipefail
-root=${1:-"$(dirname "$0")/.."}
+root=${1:-"$(dirname "$0")/../.."}
 cd "$root" || exit 2
 status=0
 folders=(src tests bench fuzz tools)

@@ -294,7 +294,7 @@ def write_art(img, path, title):
             out.write("".join("." if c == 0 else str(c) for c in row) + "\n")
 
 
-ART_DIR = os.path.realpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art"))
+ART_DIR = os.path.realpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "art"))
 
 
 def output_folder(argv):

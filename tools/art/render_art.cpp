@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "art_text.h"
 #include "hosts/common/frame.h"
 #include "hosts/common/png_file.h"
+#include "packers/art_text.h"
 #include "pc/machine.h"
 #include "pc/power_on.h"
 #include "picture/pcx.h"

@@ -2,9 +2,9 @@
 # Builds the game without the window host (-DZIRKOPAN_WINDOW=OFF) into BUILD_DIR and runs its tests,
 # then shows that SDL played no part: pkg-config (SDL's only way in) sees no packages at all, the
 # CMake cache names no SDL, no compile command has an SDL include path, and the program links none.
-# Usage: tools/check_without_window.sh BUILD_DIR [JOBS]
+# Usage: tools/checks/check_without_window.sh BUILD_DIR [JOBS]
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 build=${1:?usage: check_without_window.sh BUILD_DIR [JOBS]}
 jobs=${2:-$(nproc)}
 
