@@ -1,6 +1,6 @@
-// The one interface between the emulated PC and whatever shows it: the window host (SDL2), the
-// terminal host and the headless host (virtual clock) implement it. The machine calls it; it never
-// knows the game.
+// The one interface between the emulated PC and whatever shows it: the headless host (virtual
+// clock), the terminal host, the window host (SDL2) and the page's host (a browser) implement it.
+// The machine calls it; it never knows the game.
 #pragma once
 
 #include <cstdint>

@@ -45,7 +45,6 @@ class KeyboardBuffer {
   std::size_t Size() const { return keys_.size(); }
   Key Pop();
   Key At(std::size_t index) const { return keys_[index]; }  // 0: the oldest
-  void Clear() { keys_.clear(); }
 
  private:
   std::deque<Key> keys_;

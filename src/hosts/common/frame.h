@@ -1,5 +1,6 @@
 // What the display shows, made from video memory: the text page in the 8x16 font (640x400) or
-// the graphics modes' pixels, as RGB. Both hosts show frames made here.
+// the graphics modes' pixels, as RGB. The window and the page show every screen as these frames,
+// the headless host's screenshots are made of them, and the terminal draws its graphics from them.
 #pragma once
 
 #include <chrono>
