@@ -11,11 +11,11 @@
 #include <optional>
 #include <vector>
 
-#include "hosts/common/key_recorder.h"
 #include "hosts/common/key_script.h"
-#include "hosts/common/screenshot_folder.h"
 #include "hosts/common/wall_pacer.h"
 #include "hosts/sound_card/sound_card.h"
+#include "hosts/window/key_recorder.h"
+#include "hosts/window/screenshot_folder.h"
 #include "hosts/window/window.h"
 #include "hosts/window/window_cursor.h"
 #include "hosts/window/window_display.h"

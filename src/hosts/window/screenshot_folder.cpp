@@ -1,5 +1,5 @@
 // Finds the screenshots' folder from the command line and the XDG user directories.
-#include "hosts/common/screenshot_folder.h"
+#include "hosts/window/screenshot_folder.h"
 
 #include <cstdlib>
 #include <fstream>

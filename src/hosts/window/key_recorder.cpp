@@ -1,6 +1,6 @@
 // Writing the keys of a run as a key script. A key the script has no name for (Ctrl with a letter
 // other than C, a character above 126) is kept as a comment, so the script still parses.
-#include "hosts/common/key_recorder.h"
+#include "hosts/window/key_recorder.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
