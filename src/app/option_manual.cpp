@@ -140,7 +140,8 @@ std::optional<std::string> ManualPage(std::string_view page_source, std::string&
     const std::vector<std::string> unknown = UnknownOptionsIn(text);
     if (unknown.empty()) continue;
     error = std::string(where) + " names " + unknown.front() +
-            ", which is no option of zirkopan: each one is an entry of src/app/option_table.cpp";
+            ", which zirkopan does not take (its options are the entries of "
+            "src/app/option_table.cpp)";
     return std::nullopt;
   }
   return page;
