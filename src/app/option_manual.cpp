@@ -22,7 +22,8 @@ std::string Roff(std::string_view name) {
 // The longest line of the manual's source that mandoc's lint lets be.
 constexpr std::size_t kRoffLineBytes = 80;
 
-// Plain words as roff text, in lines that fill up to kRoffLineBytes.
+// Plain words as roff text, in lines that fill up to kRoffLineBytes; a line that would begin with
+// a request's dot or quote begins with a zero-width \& instead.
 std::string RoffText(std::string_view text) {
   std::string roff, line;
   for (std::size_t at = 0; at < text.size();) {
@@ -35,6 +36,7 @@ std::string RoffText(std::string_view text) {
       roff += line + "\n";
       line.clear();
     }
+    if (line.empty() && (word.starts_with('.') || word.starts_with('\''))) word = "\\&" + word;
     line += (line.empty() ? "" : " ") + word;
   }
   return roff + line;

@@ -80,7 +80,8 @@ std::string InWords(std::vector<std::string> names, std::string_view last_joint)
   return words;
 }
 
-// The options that choose the hosts of hosts: "--headless or --terminal".
+// The options that choose the hosts of hosts, the headless one first as the host of every option
+// the window cannot take: "--headless or --terminal".
 std::string ChoosersOf(Hosts hosts) {
   std::vector<std::string> choosers;
   for (Hosts host : {kHeadlessHost, kTerminalHost}) {
