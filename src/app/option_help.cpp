@@ -96,7 +96,7 @@ std::string Paragraph(std::string_view text) {
 }
 
 // "--scale N", "--help, -h".
-std::string NameColumn(const OptionSpec& option) {
+std::string NameColumn(const OptionEntry& option) {
   std::string column(option.name);
   if (!option.alias.empty()) column += ", " + std::string(option.alias);
   if (!option.value.placeholder.empty()) column += " " + std::string(option.value.placeholder);
@@ -104,7 +104,7 @@ std::string NameColumn(const OptionSpec& option) {
 }
 
 // The help's words and then "(default: ...)", whose first two words stay on one line.
-std::vector<std::string> OptionWords(const OptionSpec& option) {
+std::vector<std::string> OptionWords(const OptionEntry& option) {
   std::vector<std::string> words = Words(option.help);
   std::vector<std::string> said = Words(option.default_text);
   if (!said.empty()) {
@@ -118,7 +118,8 @@ std::vector<std::string> OptionWords(const OptionSpec& option) {
 // The width of the column of names: the widest name and value, and two spaces after it.
 std::size_t NameWidth() {
   std::size_t width = 0;
-  for (const OptionSpec& option : OptionTable()) width = std::max(width, NameColumn(option).size());
+  for (const OptionEntry& option : OptionTable())
+    width = std::max(width, NameColumn(option).size());
   for (const WindowKey& key : kWindowKeys) width = std::max(width, key.keys.size());
   return width + 2;
 }
@@ -139,9 +140,9 @@ std::string WindowKeys() {
 
 std::string UsageText() {
   std::string text = "usage: zirkopan [options]\n\n" + Paragraph(kIntro);
-  for (const GroupSpec& group : OptionGroups()) {
+  for (const GroupEntry& group : OptionGroups()) {
     text += "\n" + std::string(group.help_heading) + "\n";
-    for (const OptionSpec& option : OptionTable()) {
+    for (const OptionEntry& option : OptionTable()) {
       if (option.group == group.group) text += Entry(NameColumn(option), OptionWords(option));
     }
     if (group.group == OptionGroup::kWindow) {

@@ -45,7 +45,7 @@ std::string RoffText(std::string_view text) {
 std::string SynopsisLine(Hosts host) {
   std::string chooser(HostChooser(host));
   std::string roff = ".B zirkopan" + (chooser.empty() ? "" : " " + Roff(chooser)) + "\n";
-  for (const OptionSpec& option : OptionTable()) {
+  for (const OptionEntry& option : OptionTable()) {
     if (option.role != OptionRole::kSetting || (option.hosts & host) == 0) continue;
     if (option.value.placeholder.empty()) {
       roff += ".RB [ " + Roff(option.name) + " ]\n";
@@ -58,7 +58,7 @@ std::string SynopsisLine(Hosts host) {
 }
 
 // .TP's tag: the name, its alias, its value.
-std::string Tag(const OptionSpec& option) {
+std::string Tag(const OptionEntry& option) {
   const std::string name = Roff(option.name), alias = Roff(option.alias);
   const std::string value(option.value.placeholder);
   if (alias.empty()) return value.empty() ? ".B " + name : ".BI " + name + " \" " + value + "\"";
@@ -99,7 +99,7 @@ std::string ManualSynopsis() {
   for (Hosts host : {kWindowHost, kTerminalHost, kHeadlessHost})
     roff += SynopsisLine(host) + ".br\n";
   std::vector<std::string> switches;
-  for (const OptionSpec& option : OptionTable()) {
+  for (const OptionEntry& option : OptionTable()) {
     if (option.role != OptionRole::kInsteadOfRun) continue;
     if (option.value.placeholder.empty()) {
       switches.push_back(Roff(option.name));
@@ -117,9 +117,9 @@ std::string ManualSynopsis() {
 
 std::string ManualOptions() {
   std::string roff;
-  for (const GroupSpec& group : OptionGroups()) {
+  for (const GroupEntry& group : OptionGroups()) {
     roff += ".SS " + std::string(group.manual_heading) + "\n";
-    for (const OptionSpec& option : OptionTable()) {
+    for (const OptionEntry& option : OptionTable()) {
       if (option.group != group.group) continue;
       roff += ".TP\n" + Tag(option) + "\n" + std::string(option.manual) + "\n";
       if (!option.default_text.empty())

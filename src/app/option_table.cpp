@@ -54,7 +54,7 @@ constexpr ValueKind kFile{"FILE", "needs a file name", "needs a file name, not a
 constexpr ValueKind kFolder{"DIR", "needs a folder", "needs a folder, not an empty name"};
 constexpr ValueKind kCaptureValue{"T:FILE", "needs T:FILE, T in milliseconds or 'end'", ""};
 
-std::vector<OptionSpec> Table() {
+std::vector<OptionEntry> Table() {
   using Options = ProgramOptions;
   using Value = std::string_view;
   return {
@@ -455,8 +455,8 @@ bool IsNameCharacter(char c) {
 
 }  // namespace
 
-const std::vector<GroupSpec>& OptionGroups() {
-  static const std::vector<GroupSpec> groups = {
+const std::vector<GroupEntry>& OptionGroups() {
+  static const std::vector<GroupEntry> groups = {
       {OptionGroup::kWindow, "window:", "Window"},
       {OptionGroup::kTerminal,
        "terminal (text as cells, graphics as sixel or kitty images or half blocks):", "Terminal"},
@@ -466,20 +466,20 @@ const std::vector<GroupSpec>& OptionGroups() {
   return groups;
 }
 
-const std::vector<OptionSpec>& OptionTable() {
-  static const std::vector<OptionSpec> table = Table();
+const std::vector<OptionEntry>& OptionTable() {
+  static const std::vector<OptionEntry> table = Table();
   return table;
 }
 
-const OptionSpec* FindOption(std::string_view name) {
-  for (const OptionSpec& option : OptionTable()) {
+const OptionEntry* FindOption(std::string_view name) {
+  for (const OptionEntry& option : OptionTable()) {
     if (name == option.name || (!option.alias.empty() && name == option.alias)) return &option;
   }
   return nullptr;
 }
 
 std::string_view HostChooser(Hosts host) {
-  for (const OptionSpec& option : OptionTable()) {
+  for (const OptionEntry& option : OptionTable()) {
     if (option.role == OptionRole::kChoosesHost && option.hosts == host) return option.name;
   }
   return {};

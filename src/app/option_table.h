@@ -21,14 +21,14 @@ constexpr Hosts kEveryHost = kWindowHost | kTerminalHost | kHeadlessHost;
 // Where --help and the manual describe an option.
 enum class OptionGroup { kWindow, kTerminal, kHeadless, kOther };
 
-struct GroupSpec {
+struct GroupEntry {
   OptionGroup group;
   std::string_view help_heading;    // "window:"
   std::string_view manual_heading;  // "Window"
 };
 
 // Every group, in the order --help and the manual show them.
-const std::vector<GroupSpec>& OptionGroups();
+const std::vector<GroupEntry>& OptionGroups();
 
 enum class OptionRole {
   kSetting,       // a setting of the run
@@ -43,7 +43,7 @@ struct ValueKind {
   std::string_view empty_refusal;  // said of an empty value, which names nothing; none: taken
 };
 
-struct OptionSpec {
+struct OptionEntry {
   std::string_view name;        // "--scale"
   std::string_view alias = {};  // another spelling ("-h"), or none
   ValueKind value;
@@ -58,10 +58,10 @@ struct OptionSpec {
 };
 
 // Every option, in the order --help and the manual show them.
-const std::vector<OptionSpec>& OptionTable();
+const std::vector<OptionEntry>& OptionTable();
 
 // The option of that name or alias, or nullptr.
-const OptionSpec* FindOption(std::string_view name);
+const OptionEntry* FindOption(std::string_view name);
 
 // The option that chooses the host, "--terminal" or "--headless"; nothing for the window.
 std::string_view HostChooser(Hosts host);

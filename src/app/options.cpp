@@ -93,7 +93,7 @@ std::string ChoosersOf(Hosts hosts) {
 // The options the terminal shares with another host, but not with every one.
 std::string TerminalsBorrowedOptions() {
   std::vector<std::string> names;
-  for (const OptionSpec& option : OptionTable()) {
+  for (const OptionEntry& option : OptionTable()) {
     if (option.role == OptionRole::kSetting && (option.hosts & kTerminalHost) != 0 &&
         option.hosts != kEveryHost) {
       names.emplace_back(option.name);
@@ -104,7 +104,7 @@ std::string TerminalsBorrowedOptions() {
 }
 
 // Why the chosen host refuses the option it cannot take.
-std::string Refusal(Hosts chosen, const OptionSpec& option) {
+std::string Refusal(Hosts chosen, const OptionEntry& option) {
   const std::string name(option.name);
   if (chosen == kTerminalHost) {
     return name + " does not go with --terminal, which takes only " + TerminalsBorrowedOptions() +
@@ -122,12 +122,12 @@ std::string Refusal(Hosts chosen, const OptionSpec& option) {
 // An option the chosen host would ignore is a mistake to point out, not to pass over: the first
 // one given, or a second host chosen before any. The lexicon checker runs no host, so without a
 // host chosen it refuses nothing.
-std::optional<std::string> HostRefusal(const std::vector<const OptionSpec*>& given,
+std::optional<std::string> HostRefusal(const std::vector<const OptionEntry*>& given,
                                        const ProgramOptions& options) {
   const Hosts chosen = ChosenHost(options);
   if (chosen == kWindowHost && options.check_lexicon) return std::nullopt;
-  const OptionSpec* refused = nullptr;
-  for (const OptionSpec* option : given) {
+  const OptionEntry* refused = nullptr;
+  for (const OptionEntry* option : given) {
     if ((option->hosts & chosen) != 0) continue;
     if (option->role == OptionRole::kChoosesHost) return Refusal(chosen, *option);
     if (refused == nullptr) refused = option;
@@ -141,7 +141,7 @@ std::optional<std::string> HostRefusal(const std::vector<const OptionSpec*>& giv
 std::optional<ProgramOptions> ParseOptions(const std::vector<std::string>& args,
                                            std::string& error) {
   ProgramOptions options;
-  std::vector<const OptionSpec*> given;
+  std::vector<const OptionEntry*> given;
   for (std::size_t i = 0; i < args.size(); ++i) {
     // --name=value is --name value.
     std::string arg = args[i];
@@ -155,7 +155,7 @@ std::optional<ProgramOptions> ParseOptions(const std::vector<std::string>& args,
           "zirkopan: " + pc::ShownName(arg) + ": " + std::string(why) + " (see zirkopan --help)";
       return std::nullopt;
     };
-    const OptionSpec* option = FindOption(arg);
+    const OptionEntry* option = FindOption(arg);
     if (option == nullptr) return bad("unknown option");
     const ValueKind& kind = option->value;
     std::string value;

@@ -68,7 +68,7 @@ TEST(OptionText, HelpShowsEveryOptionWholeUnderItsGroup) {
   const std::string usage = app::UsageText();
   const std::vector<std::string> help = Lines(usage);
   const std::regex quoted("(^| )'[^']*'");
-  for (const app::OptionSpec& option : app::OptionTable()) {
+  for (const app::OptionEntry& option : app::OptionTable()) {
     std::string column(option.name);
     if (!option.alias.empty()) column += ", " + std::string(option.alias);
     if (!option.value.placeholder.empty()) column += " " + std::string(option.value.placeholder);
@@ -79,7 +79,7 @@ TEST(OptionText, HelpShowsEveryOptionWholeUnderItsGroup) {
     EXPECT_EQ(entry.words, words) << column;
     const auto group =
         std::find_if(app::OptionGroups().begin(), app::OptionGroups().end(),
-                     [&](const app::GroupSpec& g) { return g.group == option.group; });
+                     [&](const app::GroupEntry& g) { return g.group == option.group; });
     ASSERT_NE(group, app::OptionGroups().end()) << column;
     EXPECT_EQ(entry.heading, group->help_heading) << column;
     const std::string help_words(option.help);
@@ -181,7 +181,7 @@ TEST(OptionText, TheSynopsisShowsWhatTheParserTakesWithEachHost) {
   }
   for (std::size_t host = 0; host < 3; ++host) {
     const std::vector<std::string>& line = commands[host];
-    for (const app::OptionSpec& option : app::OptionTable()) {
+    for (const app::OptionEntry& option : app::OptionTable()) {
       if (option.role != app::OptionRole::kSetting) continue;
       const std::string name(option.name);
       if (std::find(line.begin(), line.end(), name) != line.end()) continue;
@@ -201,7 +201,7 @@ TEST(OptionText, TheReadmeNamesEveryOptionAndNoOther) {
   const std::string readme = test::ReadFile(ZIRKOPAN_TEST_DATA_DIR "/../README.md");
   ASSERT_FALSE(readme.empty());
   const std::vector<std::string> named = app::OptionNamesIn(readme);
-  for (const app::OptionSpec& option : app::OptionTable()) {
+  for (const app::OptionEntry& option : app::OptionTable()) {
     EXPECT_TRUE(std::find(named.begin(), named.end(), option.name) != named.end())
         << "README.md does not name " << option.name;
   }
