@@ -13,6 +13,7 @@
 #include "app/icon.h"
 #include "app/lexicon_check.h"
 #include "app/lexicon_folders.h"
+#include "app/option_help.h"
 #include "app/options.h"
 #include "app/run.h"
 #include "hosts/common/steady_ns.h"
@@ -25,8 +26,6 @@
 #endif
 
 namespace {
-
-constexpr uint32_t kHeadlessClockStart = 12 * 60 * 60;
 
 uint32_t LocalTimeOfDay() {
   std::time_t now = std::time(nullptr);
@@ -121,7 +120,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options->help) {
-    std::fputs(app::kUsage, stdout);
+    std::fputs(app::UsageText().c_str(), stdout);
     return 0;
   }
   if (options->version) {
@@ -138,8 +137,8 @@ int main(int argc, char** argv) {
     PrintMessage(error);
     return 2;
   }
-  uint32_t clock_start_s =
-      options->clock_start_s.value_or(options->headless ? kHeadlessClockStart : LocalTimeOfDay());
+  uint32_t clock_start_s = options->clock_start_s.value_or(
+      options->headless ? app::kHeadlessClockStartS : LocalTimeOfDay());
   app::RunOutcome outcome =
       app::RunProgram(*host,
                       app::LexiconFolders(options->data_dir, app::ProgramFile(),

@@ -1,7 +1,8 @@
 // The command line: host choice and its settings, the headless host's contract, the lexicon
-// folder and the lexicon checker.
+// folder and the lexicon checker, as the option table (option_table.h) reads them.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,10 @@
 #include "hosts/window/window.h"
 
 namespace app {
+
+// The time of day a headless run starts at unless --clock-start says otherwise; elsewhere the
+// clock starts at the real time of day.
+constexpr uint32_t kHeadlessClockStartS = 12 * 60 * 60;
 
 struct ProgramOptions {
   bool help = false;
@@ -25,7 +30,9 @@ struct ProgramOptions {
   std::optional<std::string> check_lexicon;
 };
 
-// The options, or nothing with error set (the program then exits with code 2).
+// The options, or nothing with error set (the program then exits with code 2): an option the
+// table does not know, a value its option does not take, or an option the chosen host has no use
+// for.
 std::optional<ProgramOptions> ParseOptions(const std::vector<std::string>& args,
                                            std::string& error);
 
@@ -33,7 +40,6 @@ std::optional<ProgramOptions> ParseOptions(const std::vector<std::string>& args,
 // options.window.replay.
 bool LoadKeyScript(ProgramOptions& options, std::string& error);
 
-extern const char kUsage[];
 extern const char kVersion[];  // the version and the licence line
 
 }  // namespace app

@@ -25,11 +25,16 @@ grep -qx "Icon=$app_id" "$prefix/share/applications/$app_id.desktop" || fail "th
 grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" \
   "$prefix/share/metainfo/$app_id.metainfo.xml" || fail "the metainfo's launchable"
 
-# Every option and window key that --help names is in the manual; the keys are in the README too.
+# The manual installed is the one written from the option table when the program was built: each
+# option that the installed program's --help lists has an entry of its own there, under OPTIONS.
+# Every window key --help names is in the manual and in the README.
 help=$("$prefix/bin/zirkopan" --help)
 manual=$(sed 's/\\-/-/g' "$prefix/share/man/man6/zirkopan.6")
-for option in $(grep -oE -- '--[a-z][a-z-]*' <<<"$help" | sort -u); do
-  grep -qE -- "$option([^a-z-]|$)" <<<"$manual" || fail "the manual lacks $option"
+options=$(sed -n '/^\.SH OPTIONS$/,/^\.SH /p' <<<"$manual")
+listed=$(grep -oE -- '^  --[a-z][a-z-]*' <<<"$help" | sort -u)
+[[ $listed == *--fullscreen* ]] || fail "no option found in --help: $help"
+for option in $listed; do
+  grep -qE -- "^\.B[IR]? $option( |$)" <<<"$options" || fail "the manual has no entry for $option"
 done
 for key in $(grep -oE '(Alt|Ctrl)\+[A-Za-z0-9]+|Pause' <<<"$help" | sort -u); do
   grep -qF "$key" <<<"$manual" || fail "the manual lacks the key $key"
