@@ -1,5 +1,6 @@
 # Run by cpack on the staged tree before it is packed: puts the program and the manual made for
-# /usr in place of the installed ones (made for the configured prefix), adds what Debian asks of
+# /usr in place of the installed ones (made for the configured prefix), moves the window's module
+# into /usr/lib/games where the package's program looks for it, adds what Debian asks of
 # every package beside the installed files (the copyright and a changelog in its own format) and
 # compresses the manual and the changelog as Debian does, without time stamps so that builds
 # repeat.
@@ -37,3 +38,16 @@ file(CREATE_LINK ../games/zirkopan ${usr}/bin/zirkopan SYMBOLIC)
 # either, and Debian strips them from its programs.
 execute_process(COMMAND ${CPACK_ZIRKOPAN_STRIP} --remove-section=.comment ${usr}/games/zirkopan
                 COMMAND_ERROR_IS_FATAL ANY)
+
+# A game's private library: in /usr/lib/games, where cpack also sees that it is no library for
+# the dynamic loader's cache (it calls ldconfig for libraries in /usr/lib and its folders).
+set(module_file zirkopan-window.so)
+if(EXISTS ${usr}/${CPACK_ZIRKOPAN_MODULE_INSTALL_DIR}/${module_file})
+  file(MAKE_DIRECTORY ${usr}/${CPACK_ZIRKOPAN_PACKAGE_MODULE_INSTALL_DIR})
+  file(RENAME ${usr}/${CPACK_ZIRKOPAN_MODULE_INSTALL_DIR}/${module_file}
+       ${usr}/${CPACK_ZIRKOPAN_PACKAGE_MODULE_INSTALL_DIR}/${module_file})
+  file(REMOVE_RECURSE ${usr}/${CPACK_ZIRKOPAN_MODULE_INSTALL_DIR})
+  execute_process(COMMAND ${CPACK_ZIRKOPAN_STRIP} --remove-section=.comment
+                          ${usr}/${CPACK_ZIRKOPAN_PACKAGE_MODULE_INSTALL_DIR}/${module_file}
+                  COMMAND_ERROR_IS_FATAL ANY)
+endif()

@@ -16,13 +16,13 @@
 #include "app/option_help.h"
 #include "app/options.h"
 #include "app/run.h"
+#include "app/terminal_sound.h"
 #include "hosts/common/steady_ns.h"
 #include "hosts/headless/headless.h"
 #include "hosts/terminal/terminal.h"
 #include "pc/shown_text.h"
 #ifdef ZIRKOPAN_HAVE_WINDOW
-#include "hosts/sound_card/sound_card.h"
-#include "hosts/window/window.h"
+#include "app/window_module_loader.h"
 #endif
 
 namespace {
@@ -55,55 +55,73 @@ bool HasDisplay() {
   return false;
 }
 
-// Tones through the sound card only when it is the player's: not over SSH, and not while a key
-// script races through on the virtual clock.
-void AddSound(const app::ProgramOptions& options, pc::TerminalOptions& terminal) {
-  if (pc::OverSsh() || !terminal.keys.empty()) return;
 #ifdef ZIRKOPAN_HAVE_WINDOW
-  std::string error;
-  std::shared_ptr<pc::SpeakerAudio> audio =
-      pc::SpeakerAudio::Open(options.window.volume_percent, pc::WakeTerminalHost, error);
-  if (!audio) {
-    terminal.sound_note = "zirkopan: no sound (" + pc::ShownName(error) + "); played silent";
-    return;
-  }
-  terminal.tones = [audio](std::chrono::steady_clock::time_point at, uint16_t freq_hz) {
-    audio->Change(pc::SteadyNs(at), freq_hz);
+// The window and the sound card live in the window's module, which only a run that needs them
+// opens.
+std::vector<std::filesystem::path> WindowModuleFiles() {
+  return app::WindowModuleFiles(app::ProgramFile(), ZIRKOPAN_MODULE_FROM_PROGRAM,
+                                ZIRKOPAN_MODULE_DIR);
+}
+#endif
+
+// Tones through the sound card only when it is the player's: not over SSH, and not while a key
+// script races through on the virtual clock. The card is opened at the first tone.
+std::shared_ptr<app::TerminalSound> AddSound(const app::ProgramOptions& options,
+                                             pc::TerminalOptions& terminal) {
+#ifdef ZIRKOPAN_HAVE_WINDOW
+  if (pc::OverSsh() || !terminal.keys.empty()) return nullptr;
+  const int volume_percent = options.window.volume_percent;
+  auto sound = std::make_shared<app::TerminalSound>(
+      [volume_percent](pc::SoundCardTones& tones, std::string& error) {
+        const pc::WindowModule* module = app::OpenWindowModule(WindowModuleFiles(), error);
+        return module != nullptr &&
+               module->open_sound_card(volume_percent, pc::WakeTerminalHost, tones, error);
+      });
+  terminal.tones = [sound](std::chrono::steady_clock::time_point at, uint16_t freq_hz) {
+    sound->Tone(pc::SteadyNs(at), freq_hz);
   };
   // An idle game costs no audio at all: the device pauses while the speaker is silent and is
   // closed after a second of silence, as in the window.
-  terminal.quiet = [audio]() -> std::optional<std::chrono::steady_clock::time_point> {
-    const int64_t now_ns = pc::SteadyNowNs();
-    audio->PauseIfSilent(now_ns);
-    audio->CloseIfIdle(now_ns);
-    const std::optional<int64_t> close_at_ns = audio->CloseAtNs();
+  terminal.quiet = [sound]() -> std::optional<std::chrono::steady_clock::time_point> {
+    const std::optional<int64_t> close_at_ns = sound->Rest(pc::SteadyNowNs());
     if (!close_at_ns) return std::nullopt;
     return pc::SteadyAt(*close_at_ns);
   };
+  return sound;
 #else
   (void)options;
+  (void)terminal;
+  return nullptr;
 #endif
 }
 
-std::unique_ptr<pc::Host> MakeTerminal(const app::ProgramOptions& options, std::string& error) {
+std::unique_ptr<pc::Host> MakeTerminal(const app::ProgramOptions& options,
+                                       std::shared_ptr<app::TerminalSound>& sound,
+                                       std::string& error) {
   pc::TerminalOptions terminal;
   terminal.keys = options.headless_options.keys;
   terminal.max_time_ms = options.headless_options.max_time_ms;
-  AddSound(options, terminal);
+  sound = AddSound(options, terminal);
   return pc::MakeTerminalHost(std::move(terminal), error);
 }
 
-std::unique_ptr<pc::Host> MakeHost(const app::ProgramOptions& options, std::string& error) {
+std::unique_ptr<pc::Host> MakeHost(const app::ProgramOptions& options,
+                                   std::shared_ptr<app::TerminalSound>& sound, std::string& error) {
   if (options.headless) return std::make_unique<pc::HeadlessHost>(options.headless_options);
   if (options.terminal || (!HasDisplay() && pc::OnATerminal())) {
-    return MakeTerminal(options, error);
+    return MakeTerminal(options, sound, error);
   }
 #ifdef ZIRKOPAN_HAVE_WINDOW
+  const pc::WindowModule* module = app::OpenWindowModule(WindowModuleFiles(), error);
+  if (module == nullptr) {
+    error = "zirkopan: " + error;
+    return nullptr;
+  }
   pc::WindowOptions window = options.window;
   window.replay_path = options.replay_path;
   window.icon_size_px = app::kIconSizePx;
   window.icon_argb.assign(app::IconPixels.begin(), app::IconPixels.end());
-  return pc::MakeWindowHost(window, error);
+  return module->make_window_host(window, error);
 #else
   error = "zirkopan: this build has no window; run it with --terminal or --headless";
   return nullptr;
@@ -132,7 +150,8 @@ int main(int argc, char** argv) {
     PrintMessage(error);
     return 2;
   }
-  std::unique_ptr<pc::Host> host = MakeHost(*options, error);
+  std::shared_ptr<app::TerminalSound> sound;
+  std::unique_ptr<pc::Host> host = MakeHost(*options, sound, error);
   if (!host) {
     PrintMessage(error);
     return 2;
@@ -145,6 +164,9 @@ int main(int argc, char** argv) {
                                           ZIRKOPAN_DATA_FROM_PROGRAM, ZIRKOPAN_DATA_DIR),
                       clock_start_s);
   host.reset();  // the window closes before any message is printed
+  if (sound && !sound->Failure().empty()) {
+    PrintMessage("zirkopan: no sound (" + sound->Failure() + "); played silent");
+  }
   if (!outcome.message.empty()) PrintMessage(outcome.message);
   return outcome.exit_code;
 }

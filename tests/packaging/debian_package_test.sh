@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package as cpack makes it: accepted by lintian, in section games with the
-# dependencies found from the program's libraries, holding the installed files (the program in
+# dependencies found from the program's and the window module's libraries (SDL's only through the
+# module), holding the installed files (the module in /usr/lib/games/zirkopan, the program in
 # Debian's /usr/games with bin/zirkopan linked to it, the manual compressed, Debian's copyright
 # and changelog added), made for /usr whatever prefix the build was configured with, and a game
 # that starts from another folder once unpacked.
@@ -28,6 +29,7 @@ done
 
 dpkg-deb -x "$deb" "$work/root"
 expected=$(sed -e 's|^bin/zirkopan$|games/zirkopan|' -e 's|^share/man/man6/zirkopan.6$|&.gz|' \
+  -e 's|^lib/zirkopan/|lib/games/zirkopan/|' \
   "$here/installed_files.txt"; printf '%s\n' share/doc/zirkopan/changelog.gz share/doc/zirkopan/copyright)
 diff <(cd "$work/root/usr" && find . -type f | sed 's|^\./||' | sort) <(sort <<<"$expected") ||
   fail "the packaged files differ from the installed ones"
@@ -43,6 +45,9 @@ for prefix in /usr/local "$configured_prefix"; do
   ! grep -qF "$prefix/" <<<"$manual" || fail "the packaged manual names $prefix: $(grep -F "$prefix/" <<<"$manual")"
   ! grep -qaF "$prefix/" "$work/root/usr/games/zirkopan" || fail "the packaged program names $prefix"
 done
+
+! readelf -d "$work/root/usr/games/zirkopan" | grep -qiE 'NEEDED.*(SDL|X11)' ||
+  fail "the packaged program links SDL or Xlib itself: $(readelf -d "$work/root/usr/games/zirkopan")"
 
 mkdir "$work/elsewhere"
 expect_board "$work/root/usr/bin/zirkopan" "$work/elsewhere" 2 "unpacked package"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Run inside a fresh Debian root by fresh_root_test.sh, with the package in /tmp: installs it with
-# apt-get, plays both languages headless from a home folder up to the board, and removes it.
+# apt-get, plays both languages headless from a home folder up to the board, opens the window's
+# module with SDL under it (the display alone is missing there), and removes it.
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 
@@ -22,6 +23,13 @@ for language in 1 2; do
   [[ $code == 124 && $(cat end.txt) == "graphics mode" ]] ||
     fail "language $language: exit code $code, screen '$(head -c 40 end.txt)', $(cat errors)"
 done
+
+# Every library under the window's module came with the package's dependencies: the window gets as
+# far as looking for a display.
+code=0
+env -u WAYLAND_DISPLAY DISPLAY=/nonexistent/zirkopan-test:0 zirkopan </dev/null 2>errors || code=$?
+[[ $code == 2 && $(cat errors) == *"no display for the window"* && $(cat errors) != *module* ]] ||
+  fail "the window in a fresh root: exit code $code, $(cat errors)"
 
 apt-get remove -y -q zirkopan >/tmp/apt.log 2>&1 || fail "apt-get remove: $(cat /tmp/apt.log)"
 left=$(find /usr /etc /var/lib/dpkg/info -name '*zirkopan*' -o -name '*Zirkopan*')

@@ -2,10 +2,13 @@
 # The game installed with cmake --install as a player meets it: the layout under a prefix and
 # DESTDIR, the desktop files accepted by their validators, and the installed game started from
 # another folder, in both languages, before and after the whole tree was moved.
-# Usage: installed_tree_test.sh BUILD_DIR CONFIGURED_DATA_DIR
+# The window's module is found beside the program, the moved tree's too; without it the window
+# says what is missing and where it looked.
+# Usage: installed_tree_test.sh BUILD_DIR CONFIGURED_DATA_DIR CONFIGURED_MODULE_DIR
 set -euo pipefail
 build=$1
 configured_data_dir=$2
+configured_module_dir=$3
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/packaging_support.sh"
 
@@ -46,6 +49,7 @@ elsewhere=$work/elsewhere
 mkdir "$elsewhere"
 expect_board "$prefix/bin/zirkopan" "$elsewhere" 1 "English, installed"
 expect_board "$prefix/bin/zirkopan" "$elsewhere" 2 "Indonesian, installed"
+expect_window_module "$prefix/bin/zirkopan" "the window, installed"
 
 # An English lexicon in the current folder comes first but does not hide the installed
 # Indonesian one.
@@ -58,6 +62,18 @@ moved=$work/moved/games
 mkdir -p "$work/moved"
 mv "$prefix" "$moved"
 expect_board "$moved/bin/zirkopan" "$elsewhere" 1 "English, moved"
+expect_window_module "$moved/bin/zirkopan" "the window, moved"
+
+# Without its module the window says which file is missing, where it was looked for and what to
+# do, with exit code 2; the headless game does not need it.
+rm "$moved/lib/zirkopan/zirkopan-window.so"
+if [[ ! -e $configured_module_dir/zirkopan-window.so ]]; then
+  start_window "$moved/bin/zirkopan"
+  [[ $exit_code == 2 && $errors == *"$moved/lib/zirkopan/zirkopan-window.so"* &&
+     $errors == *"$configured_module_dir/zirkopan-window.so"* && $errors == *reinstall* &&
+     $errors == *--terminal* ]] || fail "missing module: exit code $exit_code, errors '$errors'"
+fi
+expect_board "$moved/bin/zirkopan" "$elsewhere" 1 "English, moved, without the window's module"
 
 # Without its lexicons the game shows its own screen; standard error says where it looked.
 rm -r "$moved/share/zirkopan"
@@ -71,4 +87,4 @@ else
   [[ $errors == *"$moved/share/zirkopan/"*"$configured_data_dir"*"--data-dir DIR"* ]] ||
     fail "missing lexicon: standard error says '$errors'"
 fi
-echo "installed tree: layout, validators and starts from another folder, moved too: ok"
+echo "installed tree: layout, validators, the window's module and starts from another folder, moved too: ok"

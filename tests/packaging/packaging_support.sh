@@ -1,6 +1,6 @@
 # Shared by the packaging tests: a scratch folder removed at exit, failing with a message, the
-# Debian package made from a build, and a headless start of an installed game from a folder of its
-# own, up to the board.
+# Debian package made from a build, a headless start of an installed game from a folder of its
+# own, up to the board, and a window start that shows whether the window's module was found.
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zirkopan-packaging-XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -40,4 +40,21 @@ expect_board() {
   start_game "$1" "$2" "$3"
   [[ $exit_code == 124 && $screen == "graphics mode" && $errors == *"time limit"* ]] ||
     fail "$4: exit code $exit_code, screen '${screen:0:40}', errors '$errors'"
+}
+
+# start_window PROGRAM: starts the game for a window on a display that does not exist, so that it
+# opens the window's module and SDL and ends there. Sets exit_code and errors.
+start_window() {
+  exit_code=0
+  env -u WAYLAND_DISPLAY DISPLAY=/nonexistent/zirkopan-test:0 SDL_AUDIODRIVER=dummy "$1" \
+    </dev/null >/dev/null 2>"$work/errors" || exit_code=$?
+  errors=$(cat "$work/errors")
+}
+
+# expect_window_module PROGRAM WHAT: the module and SDL under it loaded, and only the display was
+# missing.
+expect_window_module() {
+  start_window "$1"
+  [[ $exit_code == 2 && $errors == *"no display for the window"* && $errors != *module* ]] ||
+    fail "$2: exit code $exit_code, errors '$errors'"
 }

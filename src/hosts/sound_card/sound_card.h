@@ -15,6 +15,14 @@
 
 namespace pc {
 
+// The sound card as two calls, for a host that has no SDL of its own (the terminal): change takes
+// the speaker to freq_hz (0: silent) at wall_ns (steady clock); rest pauses the device while the
+// speaker is silent and closes it after a second of silence, and says when to call it again.
+struct SoundCardTones {
+  std::function<void(int64_t wall_ns, uint16_t freq_hz)> change;
+  std::function<std::optional<int64_t>(int64_t now_ns)> rest;
+};
+
 class SpeakerAudio {
  public:
   static constexpr int kSampleRateHz = kDefaultSampleRateHz;

@@ -30,7 +30,6 @@ struct TerminalOptions {
   // closed while the speaker is silent; says when it wants to be called next, if at all.
   // WakeTerminalHost wakes the host when the speaker falls silent.
   std::function<std::optional<std::chrono::steady_clock::time_point>()> quiet;
-  std::string sound_note;  // printed after the run, when the sound card could not be had
 };
 
 // Whether the program runs in a terminal reached over SSH, whose sound card is not the player's.

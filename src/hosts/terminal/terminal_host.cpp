@@ -67,7 +67,6 @@ class TerminalHost : public Host {
           "graphics were drawn in half blocks\n",
           stderr);
     }
-    if (!options_.sound_note.empty()) std::fprintf(stderr, "%s\n", options_.sound_note.c_str());
   }
 
   void AdvanceTo(Machine& machine, uint64_t deadline_ms) override {
