@@ -2,7 +2,7 @@
 // (LD_DEBUG=files): only a window, or the terminal's first tone on the sound card, brings in the
 // window's module with SDL, Xlib and the libraries under them; --help, --version, the lexicon
 // checker, a headless run and a terminal without a sound card load the program's own few
-// libraries and nothing else.
+// libraries and nothing else. A build without the window has no module: nothing loads it.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -150,6 +150,21 @@ bool LoadsWithin(const std::string& folder, const std::string& part,
   return true;
 }
 
+#ifdef ZIRKOPAN_TEST_HAS_WINDOW
+constexpr bool kHasWindow = true;
+#else
+constexpr bool kHasWindow = false;
+#endif
+
+// Every object loaded is one of the program's own libraries.
+void ExpectOnlyTheProgramsLibraries(const std::set<std::string>& loaded, const std::string& what) {
+  const std::set<std::string> libraries = ProgramLibraries();
+  EXPECT_TRUE(HasObject(loaded, "libc.so")) << what << ": no loader log";
+  for (const std::string& name : loaded) {
+    EXPECT_TRUE(libraries.count(name) != 0) << what << " loaded " << name;
+  }
+}
+
 const char* const kWindowObjects[] = {"zirkopan-window.so", "libSDL2", "libX11", "libpulse"};
 
 TEST(LoadedObjects, TheProgramItselfNeedsNoWindowLibrary) {
@@ -176,7 +191,6 @@ TEST(LoadedObjects, RunsWithoutAWindowLoadOnlyTheProgramsLibraries) {
       {"a headless run with its sound written to a file",
        "--headless --data-dir . --keys keys --max-time 30000 --wav run.wav"},
   };
-  const std::set<std::string> libraries = ProgramLibraries();
   for (const Case& c : cases) {
     test::TempDir folder;
     folder.Write("engl.lex", "CAT\r\nDOG\r\n");
@@ -185,11 +199,7 @@ TEST(LoadedObjects, RunsWithoutAWindowLoadOnlyTheProgramsLibraries) {
     for (const std::string& setting : LoaderLogIn(folder.path())) environment += " " + setting;
     std::string output;
     test::RunBinary(folder.path(), environment, c.options + " >/dev/null 2>&1", output);
-    const std::set<std::string> loaded = LoadedObjects(folder.path());
-    EXPECT_TRUE(HasObject(loaded, "libc.so")) << c.what << ": no loader log";
-    for (const std::string& name : loaded) {
-      EXPECT_TRUE(libraries.count(name) != 0) << c.what << " loaded " << name;
-    }
+    ExpectOnlyTheProgramsLibraries(LoadedObjects(folder.path()), c.what);
   }
 }
 
@@ -204,12 +214,7 @@ TEST(LoadedObjects, TheTerminalWithoutASoundCardLoadsOnlyTheProgramsLibraries) {
     Started game({"--terminal", "--data-dir", ZIRKOPAN_TEST_DATA_DIR}, environment, true);
     ASSERT_TRUE(game.ShowsText("press any key", 30s)) << "the title never showed";
   }
-  const std::set<std::string> libraries = ProgramLibraries();
-  const std::set<std::string> loaded = LoadedObjects(folder.path());
-  ASSERT_TRUE(HasObject(loaded, "libc.so")) << "no loader log";
-  for (const std::string& name : loaded) {
-    EXPECT_TRUE(libraries.count(name) != 0) << "the terminal loaded " << name;
-  }
+  ExpectOnlyTheProgramsLibraries(LoadedObjects(folder.path()), "the terminal over SSH");
 }
 
 // On the player's own machine the title's tones open the sound card, and with it the module and
@@ -220,6 +225,11 @@ TEST(LoadedObjects, TheTerminalsSoundCardBringsTheModuleAtTheTitlesTones) {
   environment.insert(environment.end(), {"TERM=xterm-256color", "SDL_AUDIODRIVER=dummy"});
   Started game({"--terminal", "--data-dir", ZIRKOPAN_TEST_DATA_DIR}, environment, true);
   ASSERT_TRUE(game.ShowsText("press any key", 30s)) << "the title never showed";
+  if (!kHasWindow) {
+    ExpectOnlyTheProgramsLibraries(LoadedObjects(folder.path()),
+                                   "the terminal of a windowless build");
+    return;
+  }
   EXPECT_TRUE(LoadsWithin(folder.path(), "zirkopan-window.so", 30s))
       << "loaded:" << Listed(LoadedObjects(folder.path()));
   EXPECT_TRUE(HasObject(LoadedObjects(folder.path()), "libSDL2"));
@@ -234,6 +244,11 @@ TEST(LoadedObjects, AWindowBringsTheModuleWithSdlAndXlib) {
   std::string output;
   const int exit_code = test::RunBinary(folder.path(), environment, "", output);
   EXPECT_EQ(exit_code, 2) << output;
+  if (!kHasWindow) {
+    EXPECT_NE(output.find("this build has no window"), std::string::npos) << output;
+    ExpectOnlyTheProgramsLibraries(LoadedObjects(folder.path()), "a windowless build's window");
+    return;
+  }
   EXPECT_NE(output.find("no display for the window"), std::string::npos) << output;
   const std::set<std::string> loaded = LoadedObjects(folder.path());
   for (const char* window_object : {"zirkopan-window.so", "libSDL2", "libX11"}) {
