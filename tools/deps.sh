@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Zirkopan needs to build and play (with "web", to build the page;
-# with "test", to test, the page in headless Chromium too).
+# with "test", to test, the page in headless Chromium too; with "bench", the peers the start-up
+# figures are measured against, which no test needs).
 # Idempotent: packages already installed are not fetched again.
 set -euo pipefail
 
@@ -15,6 +16,9 @@ if [[ "${1:-}" == "test" ]]; then
 fi
 if [[ "${1:-}" == "web" ]]; then
   packages+=(emscripten)
+fi
+if [[ "${1:-}" == "bench" ]]; then
+  packages+=(libbenchmark-dev xvfb libxext-dev time dosbox bsdgames)  # bench/startup_peers.sh
 fi
 
 missing=()

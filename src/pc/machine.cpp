@@ -25,6 +25,12 @@ Machine& TheMachine() {
   return machine;
 }
 
+void ClearDisplayMemory(Machine& machine) {
+  machine.b800.fill(0);
+  for (auto& plane : machine.ega_planes) plane.fill(0);
+  machine.vga_linear.fill(0);
+}
+
 void SetVideoMode(VideoMode mode) {
   Machine& machine = TheMachine();
   machine.mode = mode;

@@ -50,10 +50,17 @@ class KeyboardBuffer {
   std::deque<Key> keys_;
 };
 
-struct Machine {
-  std::array<uint8_t, kVideoBytes> b800{};
-  std::array<std::array<uint8_t, kA000Bytes>, 4> ega_planes{};  // mode 10 hex, plane 0 first
-  std::array<uint8_t, kA000Bytes> vga_linear{};                 // mode 13 hex
+// The display memories, 336 KB, without initialisers of their own: the one machine is a static
+// object whose memory is zero until written, so what a run never shows (the EGA and VGA planes, in
+// most runs) is never touched, and the first power-on writes none of it.
+struct DisplayMemory {
+  std::array<uint8_t, kVideoBytes> b800;
+  std::array<std::array<uint8_t, kA000Bytes>, 4> ega_planes;  // mode 10 hex, plane 0 first
+  std::array<uint8_t, kA000Bytes> vga_linear;                 // mode 13 hex
+};
+
+// Everything else, as at power-on.
+struct MachineState {
   uint8_t ega_map_mask = 0x0F;  // sequencer map mask: planes enabled for writing
   uint8_t ega_read_map = 0;     // graphics controller read map select
   std::array<uint8_t, 16> ega_palette{0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
@@ -73,8 +80,13 @@ struct Machine {
   Host* host = nullptr;
 };
 
-// The single machine the program runs on.
+struct Machine : DisplayMemory, MachineState {};
+
+// The single machine the program runs on; its display memory is zero until written.
 Machine& TheMachine();
+
+// Clears all display memory, as a machine powered on again has it.
+void ClearDisplayMemory(Machine& machine);
 
 // Switches the video mode as the BIOS does: the display memory of the new mode is cleared.
 void SetVideoMode(VideoMode mode);

@@ -12,7 +12,13 @@ RunSettings run;
 
 void PowerOn(Host* host, const RunSettings& settings) {
   Machine& machine = TheMachine();
-  machine = Machine{};
+  // The machine is reset in place, never copied from a fresh one: a copy would write all its
+  // display memory (and build a second one on the stack) before the first screen. A program's
+  // first power-on finds that memory zero already.
+  static bool powered_on_before = false;
+  static_cast<MachineState&>(machine) = MachineState{};
+  if (powered_on_before) ClearDisplayMemory(machine);
+  powered_on_before = true;
   SetVideoMode(VideoMode::kText80);
   ResetConsole();
   ResetGraphics();
