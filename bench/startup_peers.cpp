@@ -14,6 +14,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <X11/extensions/Xdamage.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -138,6 +139,11 @@ class WindowProbe {
     if (display_ == nullptr) return;
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     shm_ = XShmQueryExtension(display_);
+    int error_base = 0;
+    if (!XDamageQueryExtension(display_, &damage_event_, &error_base)) {
+      XCloseDisplay(display_);
+      display_ = nullptr;
+    }
   }
   ~WindowProbe() {
     if (display_ != nullptr) XCloseDisplay(display_);
@@ -160,14 +166,12 @@ class WindowProbe {
     if (pid == 0) Exec(command, false);
     std::optional<Start> result;
     if (std::optional<Window> window = WaitForMap(pid)) {
-      while (!Lit(*window)) {
-        if (waitpid(pid, nullptr, WNOHANG) == pid) break;
-        std::this_thread::sleep_for(100us);
+      if (WaitUntilLit(*window, pid)) {
+        result = Start{MsSince(started), 0, {}};
+        std::this_thread::sleep_for(settle);
+        result->rss_kb = StatusKb(pid, "VmRSS:");
+        result->objects = MappedObjects(pid);
       }
-      result = Start{MsSince(started), 0, {}};
-      std::this_thread::sleep_for(settle);
-      result->rss_kb = StatusKb(pid, "VmRSS:");
-      result->objects = MappedObjects(pid);
     }
     Stop(pid);
     XSelectInput(display_, DefaultRootWindow(display_), NoEventMask);
@@ -189,6 +193,33 @@ class WindowProbe {
       pollfd ready{ConnectionNumber(display_), POLLIN, 0};
       poll(&ready, 1, 1);
     }
+  }
+
+  // Waits until the window shows a lit pixel, looking at it only when the X server reports that
+  // something was drawn into it (the DAMAGE extension), so that the probe keeps the server no
+  // busier than the program's own requests do; false when the program ended first.
+  bool WaitUntilLit(Window window, pid_t pid) {
+    Damage damage = XDamageCreate(display_, window, XDamageReportNonEmpty);
+    XSync(display_, False);
+    bool lit = Lit(window);
+    while (!lit) {
+      bool drawn = false;
+      while (XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        drawn = drawn || event.type == damage_event_ + XDamageNotify;
+      }
+      if (drawn) {
+        XDamageSubtract(display_, damage, None, None);
+        lit = Lit(window);
+        continue;
+      }
+      if (waitpid(pid, nullptr, WNOHANG) == pid) break;
+      pollfd ready{ConnectionNumber(display_), POLLIN, 0};
+      poll(&ready, 1, 5);
+    }
+    XDamageDestroy(display_, damage);
+    return lit;
   }
 
   // Whether any pixel of the window is lit, through shared memory where the server offers it.
@@ -229,6 +260,7 @@ class WindowProbe {
 
   Display* display_ = nullptr;
   bool shm_ = false;
+  int damage_event_ = 0;
 };
 
 // ---- The terminal: the first glyph written, escape sequences apart. ----

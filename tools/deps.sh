@@ -18,7 +18,7 @@ if [[ "${1:-}" == "web" ]]; then
   packages+=(emscripten)
 fi
 if [[ "${1:-}" == "bench" ]]; then
-  packages+=(libbenchmark-dev xvfb libxext-dev time dosbox bsdgames)  # bench/startup_peers.sh
+  packages+=(libbenchmark-dev xvfb libxext-dev libxdamage-dev time dosbox bsdgames)
 fi
 
 missing=()

@@ -123,32 +123,45 @@ void DrawCell(uint8_t code, uint8_t attribute, bool shown, uint16_t cursor_mask,
   }
 }
 
-std::vector<PixelRect> UpdateText(const Machine& machine, bool blink_lit, bool cursor_lit,
-                                  Frame& frame, FrameCache& cache) {
-  constexpr int kWidthPx = kTextColumns * kGlyphWidthPx;
-  constexpr int kHeightPx = kTextRows * kGlyphHeightPx;
+constexpr int kTextWidthPx = kTextColumns * kGlyphWidthPx;
+constexpr int kTextHeightPx = kTextRows * kGlyphHeightPx;
+
+// How a text cell shows now: its character, whether a blink hides it, and the cursor's lines on it.
+struct ShownCell {
+  uint8_t code;
+  uint8_t attribute;
+  bool shown;
+  uint16_t cursor_mask;
+};
+
+ShownCell CellAt(const Machine& machine, bool blink_lit, uint16_t cursor_mask, int row,
+                 int column) {
+  std::size_t cell = static_cast<std::size_t>(row) * kTextColumns + column;
+  uint8_t attribute = machine.b800[cell * 2 + 1];
+  bool at_cursor = row == machine.cursor_row && column == machine.cursor_column;
+  return {machine.b800[cell * 2], attribute, !(attribute & 0x80) || blink_lit,
+          static_cast<uint16_t>(at_cursor ? cursor_mask : 0)};
+}
+
+// Calls draw(row, column, cell) for every cell whose look differs from the cache, which then holds
+// the new looks; returns the changed areas, one for each text row that has any.
+template <typename Draw>
+std::vector<PixelRect> ChangedCells(const Machine& machine, bool blink_lit, bool cursor_lit,
+                                    FrameCache& cache, Draw draw) {
   constexpr std::size_t kCells = kTextColumns * kTextRows;
-  if (frame.width_px != kWidthPx || frame.height_px != kHeightPx ||
-      cache.cell_looks.size() != kCells) {
-    frame = Frame{kWidthPx, kHeightPx, std::vector<uint32_t>(kWidthPx * kHeightPx)};
-    // A look no cell can have, so that every cell is drawn.
-    cache.cell_looks.assign(kCells, ~uint64_t{0});
-  }
+  // A look no cell can have, so that every cell is drawn.
+  if (cache.cell_looks.size() != kCells) cache.cell_looks.assign(kCells, ~uint64_t{0});
   uint16_t cursor_mask = cursor_lit ? CursorLineMask(machine.cursor_type) : 0;
   std::vector<PixelRect> changed;
   for (int row = 0; row < kTextRows; ++row) {
     int left = kTextColumns, right = -1;
     for (int column = 0; column < kTextColumns; ++column) {
-      std::size_t cell = static_cast<std::size_t>(row) * kTextColumns + column;
-      uint8_t code = machine.b800[cell * 2];
-      uint8_t attribute = machine.b800[cell * 2 + 1];
-      bool shown = !(attribute & 0x80) || blink_lit;
-      bool at_cursor = row == machine.cursor_row && column == machine.cursor_column;
-      uint16_t mask = at_cursor ? cursor_mask : 0;
-      uint64_t look = CellLook(code, attribute, shown, mask);
-      if (cache.cell_looks[cell] == look) continue;
-      cache.cell_looks[cell] = look;
-      DrawCell(code, attribute, shown, mask, row, column, frame);
+      const ShownCell cell = CellAt(machine, blink_lit, cursor_mask, row, column);
+      uint64_t look = CellLook(cell.code, cell.attribute, cell.shown, cell.cursor_mask);
+      uint64_t& cached = cache.cell_looks[static_cast<std::size_t>(row) * kTextColumns + column];
+      if (cached == look) continue;
+      cached = look;
+      draw(row, column, cell);
       left = std::min(left, column), right = std::max(right, column);
     }
     if (right >= 0) {
@@ -157,6 +170,19 @@ std::vector<PixelRect> UpdateText(const Machine& machine, bool blink_lit, bool c
     }
   }
   return changed;
+}
+
+std::vector<PixelRect> UpdateText(const Machine& machine, bool blink_lit, bool cursor_lit,
+                                  Frame& frame, FrameCache& cache) {
+  if (frame.width_px != kTextWidthPx || frame.height_px != kTextHeightPx) {
+    frame = Frame{kTextWidthPx, kTextHeightPx,
+                  std::vector<uint32_t>(static_cast<std::size_t>(kTextWidthPx) * kTextHeightPx)};
+    cache.cell_looks.clear();
+  }
+  return ChangedCells(
+      machine, blink_lit, cursor_lit, cache, [&frame](int row, int column, const ShownCell& cell) {
+        DrawCell(cell.code, cell.attribute, cell.shown, cell.cursor_mask, row, column, frame);
+      });
 }
 
 Frame RenderCga(const Machine& machine) {
@@ -233,6 +259,27 @@ Frame RenderFrame(const Machine& machine, bool blink_lit, bool cursor_lit) {
   FrameCache cache;
   UpdateText(machine, blink_lit, cursor_lit, frame, cache);
   return frame;
+}
+
+std::vector<PixelRect> TextChanges(const Machine& machine, bool blink_lit, bool cursor_lit,
+                                   FrameCache& cache) {
+  return ChangedCells(machine, blink_lit, cursor_lit, cache, [](int, int, const ShownCell&) {});
+}
+
+void RenderTextLine(const Machine& machine, bool blink_lit, bool cursor_lit, int y_px,
+                    uint32_t* pixels) {
+  const int row = y_px / kGlyphHeightPx;
+  const int line = y_px % kGlyphHeightPx;
+  uint16_t cursor_mask = cursor_lit ? CursorLineMask(machine.cursor_type) : 0;
+  for (int column = 0; column < kTextColumns; ++column) {
+    const ShownCell cell = CellAt(machine, blink_lit, cursor_mask, row, column);
+    uint32_t background = kCgaColors[(cell.attribute >> 4) & 0x07];
+    uint32_t foreground = kCgaColors[cell.attribute & 0x0F];
+    uint8_t bits = cell.shown ? kFont8x16[cell.code][line] : 0;
+    if (cell.cursor_mask & (1u << line)) bits = 0xFF;
+    uint32_t* out = pixels + column * kGlyphWidthPx;
+    for (int x = 0; x < kGlyphWidthPx; ++x) out[x] = (bits & (0x80 >> x)) ? foreground : background;
+  }
 }
 
 std::vector<PixelRect> UpdateFrame(const Machine& machine, bool blink_lit, bool cursor_lit,

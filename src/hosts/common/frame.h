@@ -57,6 +57,16 @@ struct PixelRect {
 std::vector<PixelRect> UpdateFrame(const Machine& machine, bool blink_lit, bool cursor_lit,
                                    Frame& frame, FrameCache& cache);
 
+// The text page without a frame, for a host that makes each line as it scales it: the areas
+// UpdateFrame would return in text mode (the cache brought up to date, and no frame drawn), and
+// line y_px of the 640x400 frame RenderFrame would make, its 640 pixels into pixels.
+std::vector<PixelRect> TextChanges(const Machine& machine, bool blink_lit, bool cursor_lit,
+                                   FrameCache& cache);
+void RenderTextLine(const Machine& machine, bool blink_lit, bool cursor_lit, int y_px,
+                    uint32_t* pixels);
+constexpr int kTextFrameWidthPx = 640;
+constexpr int kTextFrameHeightPx = 400;
+
 // The text page as 25 lines of 80 characters in UTF-8, each ending in a line feed; in a graphics
 // mode the single line "graphics mode".
 std::string TextDump(const Machine& machine);

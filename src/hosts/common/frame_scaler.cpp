@@ -43,20 +43,24 @@ Viewport FrameScaler::AreaOf(const PixelRect& rect) const {
 }
 
 void FrameScaler::Scale(const Frame& frame, const Viewport& area, const RowSink& row) {
-  if (area.width_px <= 0 || area.height_px <= 0 || frame.width_px != frame_width_px_ ||
-      frame.height_px != frame_height_px_) {
-    return;
-  }
+  if (frame.width_px != frame_width_px_ || frame.height_px != frame_height_px_) return;
+  Scale(
+      [&frame](int y) {
+        return &frame
+                    .pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width_px)];
+      },
+      area, row);
+}
+
+void FrameScaler::Scale(const LineSource& line, const Viewport& area, const RowSink& row) {
+  if (area.width_px <= 0 || area.height_px <= 0 || taps_x_.empty()) return;
   auto column = static_cast<std::size_t>(area.x_px - view_.x_px);
   const Tap* columns = &taps_x_[column];
   auto width_px = static_cast<std::size_t>(area.width_px);
   int used_from = columns[0].first;
   int used_to = columns[width_px - 1].second + 1;
-  mixed_line_.resize(static_cast<std::size_t>(frame.width_px));
+  mixed_line_.resize(static_cast<std::size_t>(frame_width_px_));
   scaled_row_.resize(width_px);
-  auto line = [&frame](int y) {
-    return &frame.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width_px)];
-  };
   Tap last{-1, -1, -1};
   for (int y = 0; y < area.height_px; ++y) {
     const Tap& tap = taps_y_[static_cast<std::size_t>(area.y_px - view_.y_px + y)];

@@ -24,6 +24,10 @@ class FrameScaler {
   // Hands row each output row of area (inside the view) as area.width_px colours 0x00RRGGBB.
   using RowSink = std::function<void(int y_px, const uint32_t* pixels)>;
   void Scale(const Frame& frame, const Viewport& area, const RowSink& row);
+  // The same from a frame that is never whole: line gives frame line y, valid until line has
+  // been asked for two other lines.
+  using LineSource = std::function<const uint32_t*(int y)>;
+  void Scale(const LineSource& line, const Viewport& area, const RowSink& row);
 
  private:
   Viewport view_;

@@ -104,6 +104,19 @@ void SetIcon(SDL_Window* window, const std::vector<uint32_t>& argb, int size_px)
   SDL_FreeSurface(icon);
 }
 
+// A row of the frame's 0x00RRGGBB pixels into the window's framebuffer, whose format SDL names.
+// The framebuffer of a 24-bit X display holds the same four bytes a pixel, which are copied as
+// they are; SDL converts any other (a conversion sets up a blit each call, too slow for every
+// row of a whole frame).
+void PutRow(const uint32_t* row, int width_px, uint32_t format, uint8_t* to) {
+  if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
+    std::memcpy(to, row, static_cast<std::size_t>(width_px) * 4);
+    return;
+  }
+  SDL_ConvertPixels(width_px, 1, SDL_PIXELFORMAT_ARGB8888, row, width_px * 4, format, to,
+                    width_px * 4);
+}
+
 }  // namespace
 
 std::unique_ptr<WindowDisplay> WindowDisplay::Open(const WindowOptions& options,
@@ -120,8 +133,6 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const WindowOptions& options,
     error = std::string("zirkopan: cannot open a window: ") + SDL_GetError();
     return nullptr;
   }
-  SDL_SetWindowMinimumSize(window, 320, 240);
-  SetIcon(window, options.icon_argb, options.icon_size_px);
   SDL_Renderer* renderer = nullptr;
   if (IsSoftware(options.renderer)) {
     if (SDL_GetWindowSurface(window) == nullptr) {
@@ -149,6 +160,8 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const WindowOptions& options,
 WindowDisplay::WindowDisplay(const WindowOptions& options, SDL_Window* window,
                              SDL_Renderer* renderer)
     : scaler_(options.scaler),
+      icon_argb_(options.icon_argb),
+      icon_size_px_(options.icon_size_px),
       window_(window),
       renderer_(renderer),
       blink_epoch_(SteadyClock::now()),
@@ -246,13 +259,30 @@ void WindowDisplay::Refresh(const Machine& machine, SteadyClock::time_point now)
   });
   shown_ = std::move(state);
   deferred_ = false;
-  std::vector<PixelRect> changed =
-      UpdateFrame(machine, shown_->blink_lit, shown_->cursor_lit, frame_, frame_cache_);
+  std::vector<PixelRect> changed;
+  if (machine.mode == VideoMode::kText80) {
+    // The text page is scaled line by line as each is made: no frame of a megabyte, and nothing
+    // drawn twice before the first picture.
+    frame_ = Frame{};
+    changed = TextChanges(machine, shown_->blink_lit, shown_->cursor_lit, frame_cache_);
+  } else {
+    changed = UpdateFrame(machine, shown_->blink_lit, shown_->cursor_lit, frame_, frame_cache_);
+  }
   // Blinking a space, say, changes nothing on the screen.
   if (changed.empty() && !invalid_) return;
-  Present(changed);
+  Present(machine, changed);
   last_present_ = now;
   invalid_ = false;
+  if (!furnished_) Furnish();
+}
+
+// The least size and the icon wait for the first frame: the size takes a round trip to the X
+// server, and neither is seen before there is a picture.
+void WindowDisplay::Furnish() {
+  furnished_ = true;
+  SDL_SetWindowMinimumSize(window_, 320, 240);
+  SetIcon(window_, icon_argb_, icon_size_px_);
+  icon_argb_ = {};
 }
 
 std::optional<SteadyClock::time_point> WindowDisplay::NextWake() const {
@@ -271,7 +301,8 @@ std::optional<SteadyClock::time_point> WindowDisplay::NextWake() const {
   return wake;
 }
 
-void WindowDisplay::Present(const std::vector<PixelRect>& changed) {
+void WindowDisplay::Present(const Machine& machine, const std::vector<PixelRect>& changed) {
+  text_lines_.Start(machine, *shown_);
   if (renderer_ != nullptr) {
     PresentWithRenderer(changed);
   } else {
@@ -279,10 +310,49 @@ void WindowDisplay::Present(const std::vector<PixelRect>& changed) {
   }
 }
 
+int WindowDisplay::FrameWidthPx() const {
+  return shown_ && shown_->mode == VideoMode::kText80 ? kTextFrameWidthPx : frame_.width_px;
+}
+
+int WindowDisplay::FrameHeightPx() const {
+  return shown_ && shown_->mode == VideoMode::kText80 ? kTextFrameHeightPx : frame_.height_px;
+}
+
+FrameScaler::LineSource WindowDisplay::FrameLines() {
+  if (shown_ && shown_->mode == VideoMode::kText80) {
+    return [this](int y) { return text_lines_.Line(y); };
+  }
+  return [this](int y) {
+    return &frame_.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame_.width_px)];
+  };
+}
+
+void WindowDisplay::TextLines::Start(const Machine& machine, const ShownState& shown) {
+  machine_ = &machine;
+  blink_lit_ = shown.blink_lit;
+  cursor_lit_ = shown.cursor_lit;
+  line_y_ = {-1, -1};
+}
+
+const uint32_t* WindowDisplay::TextLines::Line(int y) {
+  for (int slot = 0; slot < 2; ++slot) {
+    if (line_y_[slot] == y) {
+      newest_ = slot;
+      return lines_[slot].data();
+    }
+  }
+  // The line asked for before this one stays as it is: a scaled row mixes two.
+  newest_ = 1 - newest_;
+  lines_[newest_].resize(kTextFrameWidthPx);
+  RenderTextLine(*machine_, blink_lit_, cursor_lit_, y, lines_[newest_].data());
+  line_y_[newest_] = y;
+  return lines_[newest_].data();
+}
+
 bool WindowDisplay::FitTo(int output_width_px, int output_height_px) {
   Viewport view =
-      FitPicture(output_width_px, output_height_px, frame_.width_px, frame_.height_px, scaler_);
-  return frame_scaler_.Fit(view, frame_.width_px, frame_.height_px, scaler_);
+      FitPicture(output_width_px, output_height_px, FrameWidthPx(), FrameHeightPx(), scaler_);
+  return frame_scaler_.Fit(view, FrameWidthPx(), FrameHeightPx(), scaler_);
 }
 
 std::vector<Viewport> WindowDisplay::AreasToDraw(const std::vector<PixelRect>& changed,
@@ -309,12 +379,9 @@ void WindowDisplay::PresentToSurface(const std::vector<PixelRect>& changed) {
   auto* pixels = static_cast<uint8_t*>(surface->pixels);
   for (const Viewport& area : areas) {
     std::size_t left_bytes = static_cast<std::size_t>(area.x_px) * surface->format->BytesPerPixel;
-    frame_scaler_.Scale(frame_, area, [&](int y_px, const uint32_t* row) {
-      // The frame's 0x00RRGGBB is ARGB8888 with no alpha; SDL converts to the window's format.
-      SDL_ConvertPixels(area.width_px, 1, SDL_PIXELFORMAT_ARGB8888, row, area.width_px * 4,
-                        surface->format->format,
-                        pixels + static_cast<std::size_t>(y_px) * surface->pitch + left_bytes,
-                        surface->pitch);
+    frame_scaler_.Scale(FrameLines(), area, [&](int y_px, const uint32_t* row) {
+      PutRow(row, area.width_px, surface->format->format,
+             pixels + static_cast<std::size_t>(y_px) * surface->pitch + left_bytes);
     });
   }
   // The overlay goes over whatever was drawn beneath it, and is sent with it.
@@ -323,12 +390,10 @@ void WindowDisplay::PresentToSurface(const std::vector<PixelRect>& changed) {
     const Viewport& place = overlay->place;
     areas.push_back(place);
     for (int row = 0; row < place.height_px; ++row) {
-      SDL_ConvertPixels(place.width_px, 1, SDL_PIXELFORMAT_ARGB8888,
-                        overlay->pixels.data() + static_cast<std::size_t>(row) * place.width_px,
-                        place.width_px * 4, surface->format->format,
-                        pixels + static_cast<std::size_t>(place.y_px + row) * surface->pitch +
-                            static_cast<std::size_t>(place.x_px) * surface->format->BytesPerPixel,
-                        surface->pitch);
+      PutRow(overlay->pixels.data() + static_cast<std::size_t>(row) * place.width_px,
+             place.width_px, surface->format->format,
+             pixels + static_cast<std::size_t>(place.y_px + row) * surface->pitch +
+                 static_cast<std::size_t>(place.x_px) * surface->format->BytesPerPixel);
     }
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
@@ -362,7 +427,7 @@ void WindowDisplay::PresentWithRenderer(const std::vector<PixelRect>& changed) {
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
   }
   for (const Viewport& area : AreasToDraw(changed, whole)) {
-    frame_scaler_.Scale(frame_, area, [&](int y_px, const uint32_t* row) {
+    frame_scaler_.Scale(FrameLines(), area, [&](int y_px, const uint32_t* row) {
       SDL_Rect line{area.x_px - view.x_px, y_px - view.y_px, area.width_px, 1};
       SDL_UpdateTexture(texture_, &line, row, area.width_px * 4);
     });

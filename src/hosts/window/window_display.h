@@ -74,13 +74,35 @@ class WindowDisplay {
   };
 
   WindowDisplay(const WindowOptions& options, SDL_Window* window, SDL_Renderer* renderer);
+  // What the window gets once it shows its first frame.
+  void Furnish();
   // Takes up what the title newly says, and lets the overlay go when its time is up; a change
   // that shows means drawing anew.
   void RefreshOverlay(SteadyClock::time_point now);
   // The overlay for the picture as it is now fitted; nothing when none stands or in a window.
   const OverlayImage* Overlay();
+  // The lines of the text page as the scaler asks for them, made from video memory as it was
+  // shown; the two asked for last are kept.
+  class TextLines {
+   public:
+    void Start(const Machine& machine, const ShownState& shown);
+    const uint32_t* Line(int y);
+
+   private:
+    const Machine* machine_ = nullptr;
+    bool blink_lit_ = true;
+    bool cursor_lit_ = false;
+    std::array<std::vector<uint32_t>, 2> lines_;
+    std::array<int, 2> line_y_{-1, -1};
+    int newest_ = 0;
+  };
+
   ShownState StateOf(const Machine& machine, SteadyClock::time_point now) const;
-  void Present(const std::vector<PixelRect>& changed);
+  void Present(const Machine& machine, const std::vector<PixelRect>& changed);
+  // The frame being shown: its size, and its lines for the scaler.
+  int FrameWidthPx() const;
+  int FrameHeightPx() const;
+  FrameScaler::LineSource FrameLines();
   void PresentToSurface(const std::vector<PixelRect>& changed);
   void PresentWithRenderer(const std::vector<PixelRect>& changed);
   // Fits the picture to an output of that size; true when all of it must be drawn anew.
@@ -89,14 +111,18 @@ class WindowDisplay {
   std::vector<Viewport> AreasToDraw(const std::vector<PixelRect>& changed, bool whole) const;
 
   Scaler scaler_;
+  std::vector<uint32_t> icon_argb_;  // until the window has it
+  int icon_size_px_;
+  bool furnished_ = false;
   SDL_Window* window_;
   SDL_Renderer* renderer_;                  // nothing: drawing into the window's framebuffer
   SDL_Texture* texture_ = nullptr;          // the scaled picture, for the renderer
   SDL_Texture* overlay_texture_ = nullptr;  // the overlay, for the renderer, of overlay_image_
   SteadyClock::time_point blink_epoch_;
   std::optional<ShownState> shown_;
-  Frame frame_;
+  Frame frame_;  // the graphics modes' frame; empty in text mode
   FrameCache frame_cache_;
+  TextLines text_lines_;
   FrameScaler frame_scaler_;
   WindowTitle title_;
   std::string title_told_;    // what the title said when the overlay last took it up

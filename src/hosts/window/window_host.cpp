@@ -23,6 +23,7 @@
 #include "hosts/window/window_keys.h"
 #include "hosts/window/window_pause.h"
 #include "hosts/window/window_settings.h"
+#include "hosts/window/window_video_start.h"
 #include "hosts/window/window_x_errors.h"
 #include "pc/machine.h"
 #include "pc/power_on.h"
@@ -92,6 +93,7 @@ class WindowHost : public Host {
 
   void AdvanceTo(Machine& machine, uint64_t deadline_ms) override {
     StartClock(machine);
+    ShowFirstFrame(machine);
     DeliverReplayUpTo(machine, deadline_ms);
     for (;;) {
       PumpEvents(machine);
@@ -114,6 +116,7 @@ class WindowHost : public Host {
 
   void Poll(Machine& machine) override {
     StartClock(machine);
+    ShowFirstFrame(machine);
     DeliverReplayUpTo(machine, machine.now_ms);
     PumpEvents(machine);
     if (Paused()) HoldWhilePaused(machine, machine.now_ms);
@@ -123,6 +126,7 @@ class WindowHost : public Host {
 
   uint64_t WaitForKey(Machine& machine) override {
     StartClock(machine);
+    ShowFirstFrame(machine);
     uint64_t reached_ms = machine.now_ms;
     DeliverReplayUpTo(machine, reached_ms);
     // A replay goes on to its next key at that key's time, as the headless host does.
@@ -203,6 +207,12 @@ class WindowHost : public Host {
     } else if (machine.speaker_hz != 0) {
       audio_->Change(SteadyNowNs(), machine.speaker_hz);
     }
+  }
+
+  // The first frame goes up as soon as the game has drawn it, before the window's first events
+  // are taken (the exposure among them only asks for the picture it gets now).
+  void ShowFirstFrame(const Machine& machine) {
+    if (!display_->HasPresented()) Refresh(machine, SteadyClock::now());
   }
 
   void StartClock(const Machine& machine) {
@@ -500,7 +510,11 @@ std::unique_ptr<Host> MakeWindowHost(const WindowOptions& options, std::string& 
     if (!recorder) return nullptr;
   }
   HeldStderr held;
-  const bool initialised = SDL_Init(SDL_INIT_VIDEO) == 0;
+  bool initialised = false;
+  {
+    VideoStartEnvironment video_start;
+    initialised = SDL_Init(SDL_INIT_VIDEO) == 0;
+  }
   const std::string reason = !initialised        ? SDL_GetError()
                              : !OnARealDisplay() ? "DISPLAY or WAYLAND_DISPLAY not usable"
                                                  : "";

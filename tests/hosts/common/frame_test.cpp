@@ -1,7 +1,9 @@
 // The frame renderer on pixels: text cells with the 8x16 font, blinking and the cursor, the CGA,
 // VGA and EGA modes, the text dump, the incremental redraw, and PNG files read back.
+#include <algorithm>
 #include <optional>
 #include <random>
+#include <tuple>
 
 #include "hosts/common/frame.h"
 #include "hosts/common/png_file.h"
@@ -204,6 +206,43 @@ TEST_F(FrameTest, IncrementalRedrawMatchesAFreshFrame) {
   }
   EXPECT_LE(pc::UpdateFrame(machine, true, false, kept, cache).size(), 25u);
   EXPECT_TRUE(pc::UpdateFrame(machine, true, false, kept, cache).empty()) << "nothing changed";
+}
+
+// A host that makes the text page a line at a time, as it scales it, shows what the whole frame
+// holds and is told of the same changed areas.
+TEST_F(FrameTest, TextLinesAndTheirChangesAreTheWholeFrames) {
+  auto& machine = pc::TheMachine();
+  std::mt19937 random(11);
+  pc::Frame kept;
+  pc::FrameCache whole_cache;
+  pc::FrameCache lines_cache;
+  std::vector<uint32_t> line(pc::kTextFrameWidthPx);
+  for (int step = 0; step < 30; ++step) {
+    int changes = static_cast<int>(random() % 6);
+    for (int i = 0; i < changes; ++i)
+      machine.b800[random() % 4000] = static_cast<uint8_t>(random());
+    machine.cursor_column = static_cast<uint8_t>(random() % 80);
+    machine.cursor_row = static_cast<uint8_t>(random() % 25);
+    machine.b800[(machine.cursor_row * 80 + machine.cursor_column) * 2 + 1] |= 0x80;
+    bool blink_lit = random() % 2;
+    bool cursor_lit = random() % 2;
+    std::vector<pc::PixelRect> whole =
+        pc::UpdateFrame(machine, blink_lit, cursor_lit, kept, whole_cache);
+    std::vector<pc::PixelRect> lines = pc::TextChanges(machine, blink_lit, cursor_lit, lines_cache);
+    ASSERT_EQ(lines.size(), whole.size()) << "step " << step;
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+      EXPECT_EQ(std::tie(lines[i].x_px, lines[i].y_px, lines[i].width_px, lines[i].height_px),
+                std::tie(whole[i].x_px, whole[i].y_px, whole[i].width_px, whole[i].height_px))
+          << "step " << step << " area " << i;
+    }
+    ASSERT_EQ(kept.width_px, pc::kTextFrameWidthPx);
+    ASSERT_EQ(kept.height_px, pc::kTextFrameHeightPx);
+    for (int y = 0; y < pc::kTextFrameHeightPx; ++y) {
+      pc::RenderTextLine(machine, blink_lit, cursor_lit, y, line.data());
+      ASSERT_TRUE(std::equal(line.begin(), line.end(), &kept.pixels[y * pc::kTextFrameWidthPx]))
+          << "step " << step << " line " << y;
+    }
+  }
 }
 
 TEST_F(FrameTest, PngHoldsTheFramesPixels) {
