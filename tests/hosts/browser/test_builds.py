@@ -145,7 +145,8 @@ class NewBuild(unittest.TestCase):
         answer = threading.Event()
         self.addCleanup(answer.set)
 
-        class Stalling(page_driver.QuietHandler):
+        # The test driver is no file of the offline copy's: the browser keeps it.
+        class Stalling(page_driver.KeepsTheTestDriver):
             def do_GET(self):
                 if stalling:
                     answer.wait(120)
