@@ -48,6 +48,17 @@ class KeepsTheTestDriver(QuietHandler):
         super().end_headers()
 
 
+def logging_handler(log):
+    """A handler that adds to log the path of every file it is asked for."""
+
+    class Logging(QuietHandler):
+        def do_GET(self):
+            log.append(self.path.split("?")[0])
+            super().do_GET()
+
+    return Logging
+
+
 @contextlib.contextmanager
 def serve(folder, handler_class=QuietHandler):
     """The folder on http://127.0.0.1:PORT/, for as long as the block runs."""
