@@ -27,9 +27,36 @@ NAMED_KEYS = {"<SPACE>": " ", "<ESC>": Keys.ESCAPE, "<ENTER>": Keys.ENTER}
 CONTROL_KEYS = {"<CTRL-C>": "c"}
 
 
+# The test driver's module (test_driver-ID.js): the page fetches it only with ?test, and its
+# service worker leaves it to the network.
+TEST_DRIVER_PREFIX = "test_driver-"
+
+
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
+
+
+class KeepsTheTestDriver(QuietHandler):
+    """A host that lets the browser keep the test driver's module (its name has the build's id,
+    so it never changes): a page that plays from its offline copy still finds its test driver."""
+
+    def end_headers(self):
+        name = self.path.split("?")[0].rsplit("/", 1)[-1]
+        if name.startswith(TEST_DRIVER_PREFIX):
+            self.send_header("Cache-Control", "max-age=86400, immutable")
+        super().end_headers()
+
+
+def logging_handler(log):
+    """A handler that adds to log the path of every file it is asked for."""
+
+    class Logging(QuietHandler):
+        def do_GET(self):
+            log.append(self.path.split("?")[0])
+            super().do_GET()
+
+    return Logging
 
 
 @contextlib.contextmanager
