@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/icon.h"
+#include "hosts/window/shown_screen.h"
 #include "hosts/window/xvfb.h"
 #include "support/test_support.h"
 
@@ -192,7 +193,7 @@ TEST_F(WindowDesktop, AReplayUsedUpLeavesTheTitle) {
   home_.Write("two.keys", "@0 <SPACE> 1\n");
   StartGame({}, {"--replay", home_.path() + "/two.keys"});
   EXPECT_EQ(TitleOnceItIs("Zirkopan"), "Zirkopan");
-  std::this_thread::sleep_for(6s);  // the colour question comes at about 4.5 s
+  ASSERT_TRUE(WaitUntilShown(XvfbDisplay(), game_, kColourQuestion)) << Messages();
   for (const char* title : {"Zirkopan \u2014 paused", "Zirkopan"}) {
     ASSERT_TRUE(Xdotool("key Pause"));
     EXPECT_EQ(TitleOnceItIs(title), title);
