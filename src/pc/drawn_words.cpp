@@ -10,7 +10,6 @@
 namespace pc {
 namespace {
 
-constexpr int kGlyphPx = 8;
 // More kept strings than the game ever has on one screen; past it, those not shown go first.
 constexpr std::size_t kMostStrings = 1024;
 constexpr uint32_t kNoPixels = UINT32_MAX;
