@@ -178,7 +178,8 @@ void DrawnWords::NoteText(const VideoBytes& video, int x_px, int y_px, int size,
   KeepWithinBounds(video);
 }
 
-void DrawnWords::NoteLabel(const VideoBytes& video, ScreenBox region, std::string_view words) {
+void DrawnWords::NoteLabel(const VideoBytes& video, ScreenBox region, std::string_view words,
+                           uint64_t now_ms) {
   region = region.Clipped();
   if (region.Empty()) return;
   auto same_region = [&region](const DrawnString& string) {
@@ -190,14 +191,20 @@ void DrawnWords::NoteLabel(const VideoBytes& video, ScreenBox region, std::strin
     });
     return;
   }
-  std::erase_if(strings_, same_region);
+  uint64_t serial = 0;
+  const auto old = std::find_if(strings_.begin(), strings_.end(), same_region);
+  if (old != strings_.end()) {
+    if (old->text == words && now_ms - old->given_ms < kRelabelMs) serial = old->serial;
+    strings_.erase(old);
+  }
   DrawnString label;
   label.kind = WordKind::kLabel;
   label.x_px = region.x_px;
   label.y_px = region.y_px;
   label.width_px = region.width_px;
   label.height_px = region.height_px;
-  label.serial = next_serial_++;
+  label.serial = serial != 0 ? serial : next_serial_++;
+  label.given_ms = now_ms;
   label.text = words;
   label.glyphs = {Glyph::kInk};
   label.pixels_at = {0};
