@@ -83,10 +83,11 @@ Glyph GlyphDrawn(const VideoBytes& video, const ScreenBox& box, int size, uint8_
   bool has_ground = false;
   for (int y = shown.y_px; y < shown.y_px + shown.height_px; ++y) {
     const uint8_t bits = rows[(y - box.y_px) / size];
+    const uint8_t* line = video.data() + CgaLineOffset(y);
     for (int x = shown.x_px; x < shown.x_px + shown.width_px; ++x) {
       if ((bits << ((x - box.x_px) / size)) & 0x80) continue;
       has_ground = true;
-      if (CgaPixelOf(video[CgaByteOffset(x, y)], x) != color) return Glyph::kInk;
+      if (CgaPixelOf(line[x >> 2], x) != color) return Glyph::kInk;
     }
   }
   return !has_ground && color != 0 ? Glyph::kInk : Glyph::kGone;
@@ -191,11 +192,17 @@ void DrawnWords::NoteLabel(const VideoBytes& video, ScreenBox region, std::strin
     });
     return;
   }
-  uint64_t serial = 0;
+  // An animation labels its region frame after frame: the label is taken again where it stands.
   const auto old = std::find_if(strings_.begin(), strings_.end(), same_region);
   if (old != strings_.end()) {
-    if (old->text == words && now_ms - old->given_ms < kRelabelMs) serial = old->serial;
-    strings_.erase(old);
+    if (old->text != words || now_ms - old->given_ms >= kRelabelMs) {
+      old->serial = next_serial_++;
+      old->text = words;
+    }
+    old->given_ms = now_ms;
+    old->pixels.clear();
+    AppendPixels(video, region, old->pixels);
+    return;
   }
   DrawnString label;
   label.kind = WordKind::kLabel;
@@ -203,7 +210,7 @@ void DrawnWords::NoteLabel(const VideoBytes& video, ScreenBox region, std::strin
   label.y_px = region.y_px;
   label.width_px = region.width_px;
   label.height_px = region.height_px;
-  label.serial = serial != 0 ? serial : next_serial_++;
+  label.serial = next_serial_++;
   label.given_ms = now_ms;
   label.text = words;
   label.glyphs = {Glyph::kInk};
