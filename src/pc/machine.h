@@ -22,6 +22,8 @@ constexpr std::size_t kTextPageBytes = 4000;
 constexpr int kTextColumns = 80;
 constexpr int kTextRows = 25;
 
+static_assert(sizeof(VideoBytes) == kVideoBytes, "the kept words read the whole of B800");
+
 // A000: display memory of the EGA and VGA modes the picture display can select.
 constexpr std::size_t kA000Bytes = 0x10000;
 
