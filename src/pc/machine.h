@@ -9,6 +9,7 @@
 #include <deque>
 
 #include "pc/cga.h"
+#include "pc/drawn_words.h"
 
 namespace pc {
 
@@ -20,6 +21,8 @@ constexpr std::size_t kVideoBytes = 0x4000;
 constexpr std::size_t kTextPageBytes = 4000;
 constexpr int kTextColumns = 80;
 constexpr int kTextRows = 25;
+
+static_assert(sizeof(VideoBytes) == kVideoBytes, "the kept words read the whole of B800");
 
 // A000: display memory of the EGA and VGA modes the picture display can select.
 constexpr std::size_t kA000Bytes = 0x10000;
@@ -71,6 +74,10 @@ struct Machine {
 
   uint64_t now_ms = 0;  // the one clock: only the console library's Delay and ReadKey move it
   Host* host = nullptr;
+
+  // Beside video memory, never in it: the strings and labels of the graphics screen, which
+  // ReadScreenWords (screen_words.h) reads.
+  DrawnWords drawn_words;
 };
 
 // The single machine the program runs on.
