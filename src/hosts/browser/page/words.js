@@ -29,6 +29,17 @@ var words = {
     failed: 'The run ended with an error:',
     noAudio: 'No sound: this browser has no Web Audio.',
     loadFailed: 'The shipped lexicons could not be loaded ({reason}). Reload the page.',
+    screenName: 'The game\'s screen',
+    screenHint: 'Type to play: what comes on the screen is read out, and Alt+R reads the ' +
+      'whole screen.',
+    said: 'What the screen says',
+    read: 'Read the screen',
+    nothingInWords: 'Nothing on the screen is in words.',
+    controls: 'The page\'s controls',
+    keys: 'On-screen keyboard',
+    space: 'Space',
+    escape: 'Escape',
+    enter: 'Enter',
   },
   id: {
     start: 'tekan tombol atau sentuh untuk mulai',
@@ -57,6 +68,17 @@ var words = {
     failed: 'Permainan berakhir dengan galat:',
     noAudio: 'Tanpa suara: peramban ini tidak punya Web Audio.',
     loadFailed: 'Leksikon bawaan tidak dapat dimuat ({reason}). Muat ulang halaman.',
+    screenName: 'Layar permainan',
+    screenHint: 'Ketik untuk bermain: apa yang muncul di layar dibacakan, dan Alt+R ' +
+      'membacakan seluruh layar.',
+    said: 'Yang dikatakan layar',
+    read: 'Baca layar',
+    nothingInWords: 'Tidak ada kata di layar.',
+    controls: 'Kontrol halaman',
+    keys: 'Papan tombol di layar',
+    space: 'Spasi',
+    escape: 'Escape',
+    enter: 'Enter',
   },
 };
 
