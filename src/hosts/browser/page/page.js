@@ -28,12 +28,14 @@ function start() {
   $('findings-note').textContent = say('findings', {});
   ['fullscreen', 'screenshot', 'keyboard-toggle', 'own-label', 'shipped', 'read'].forEach(
     function (id) {
-      var key = {'keyboard-toggle': 'keyboard', 'own-label': 'own'}[id] || id;
+      var names = {'keyboard-toggle': 'keyboard', 'own-label': 'own', read: 'readLabel'};
+      var key = names[id] || id;
       $(id).insertAdjacentText('afterbegin', say(key, {}));
     });
   $('display').setAttribute('aria-label', say('screenName', {}));
   $('screen-hint').textContent = say('screenHint', {});
   $('said').setAttribute('aria-label', say('said', {}));
+  $('reading').setAttribute('aria-label', say('reading', {}));
   $('bar').setAttribute('aria-label', say('controls', {}));
   // The page's own keys, named where the buttons are pointed at and read out.
   var shortcuts = [['fullscreen', 'Alt+Enter'], ['screenshot', 'Alt+P'], ['read', 'Alt+R']];
