@@ -172,11 +172,7 @@ void DrawnWords::NoteLabel(const VideoBytes& video, ScreenBox region, std::strin
     });
     return;
   }
-  const auto old = std::find_if(strings_.begin(), strings_.end(), same_region);
-  if (old != strings_.end()) {
-    if (old->text == words && Unchanged(video, *old, 0)) return;
-    strings_.erase(old);
-  }
+  std::erase_if(strings_, same_region);
   DrawnString label;
   label.kind = WordKind::kLabel;
   label.x_px = region.x_px;
