@@ -41,6 +41,8 @@ constexpr int kVirtualClock = 1;
 // The scaled screen goes to the page in bands of this many rows, so that a whole redraw at any
 // size needs little memory.
 constexpr int kBandRows = 32;
+// How often a key wait is heard while its words settle: the most an announcement is late by.
+constexpr double kHearStepMs = 50;
 
 // The page's monotonic clock in the pacer's nanoseconds.
 int64_t NowNs() {
@@ -101,7 +103,7 @@ class PageHost : public BrowserHost {
 
   uint64_t WaitForKey(Machine& machine) override {
     StartClock(machine);
-    announcements_.Listen(machine, kUntilKey);
+    announcements_.ListenForKey(machine);
     int64_t started_ns = NowNs();
     uint64_t reached_ms = machine.now_ms;
     while (machine.keys.Empty()) {
@@ -115,17 +117,21 @@ class PageHost : public BrowserHost {
         started_ns = NowNs();
         continue;
       }
-      // The words of a key wait come as its time passes on the wall clock.
-      double said_ms = SayDue(zk_page_now_ms(), [&](uint64_t time_ms) {
-        return static_cast<double>(started_ns) / kNsPerMs +
-               (static_cast<double>(time_ms) - static_cast<double>(reached_ms));
-      });
-      ShowUntilNextBlink(machine, false, said_ms);
+      // The wait is heard as its time passes, in steps, until its screen has said all it will.
+      double now_ms = zk_page_now_ms();
+      uint64_t lived_ms =
+          reached_ms + static_cast<uint64_t>(
+                           std::max(0.0, now_ms - static_cast<double>(started_ns) / kNsPerMs));
+      announcements_.HearUntil(lived_ms);
+      announcements_.SayUpTo(lived_ms);
+      bool quiet = lived_ms >= announcements_.KeyWaitSaidByMs();
+      ShowUntilNextBlink(machine, false, quiet ? INFINITY : now_ms + kHearStepMs);
     }
     if (zk_page_clock_mode() != kVirtualClock) {
       // The machine lived through the wait too; the deadlines after it count from now.
       reached_ms += pacer_.UntimedWaitEnded(reached_ms, started_ns, NowNs());
     }
+    announcements_.HearUntil(reached_ms);
     announcements_.SayUpTo(reached_ms);
     return reached_ms - machine.now_ms;
   }
@@ -144,9 +150,10 @@ class PageHost : public BrowserHost {
                     SpeakerToneHz(machine.speaker_hz), at_ms);
   }
 
-  void Finish(Machine& machine, const ProgramEnd& /*end*/) override {
+  // The last screen stays, and is said, unless the run was broken off.
+  void Finish(Machine& machine, const ProgramEnd& end) override {
     Refresh(machine, zk_page_now_ms(), zk_page_clock_mode() == kVirtualClock);
-    announcements_.Finish(machine.now_ms);
+    if (!end.at_once) announcements_.Finish(machine);
   }
 
   void KeepLastScreen(int exit_code, const std::string& message) override {
@@ -176,7 +183,10 @@ class PageHost : public BrowserHost {
   void Hold(Machine& machine, bool waiting_for_key) {
     Refresh(machine, zk_page_now_ms(), true);
     double stop_ms = zk_page_stop_ms();
-    if (stop_ms >= 0) announcements_.SayUpTo(static_cast<uint64_t>(stop_ms));
+    if (stop_ms >= 0) {
+      if (waiting_for_key) announcements_.HearUntil(static_cast<uint64_t>(stop_ms));
+      announcements_.SayUpTo(static_cast<uint64_t>(stop_ms));
+    }
     zk_page_hold(static_cast<double>(machine.now_ms), waiting_for_key);
     pacer_.Restart(machine.now_ms, NowNs());
   }

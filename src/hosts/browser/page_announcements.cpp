@@ -1,4 +1,5 @@
-// The page's announcements, held until the machine's clock reaches them.
+// The page's announcements, heard as the machine's waits pass and held until its clock reaches
+// them.
 #include "hosts/browser/page_announcements.h"
 
 #include <utility>
@@ -10,10 +11,24 @@ namespace pc {
 PageAnnouncements::PageAnnouncements(Say say) : say_(std::move(say)) {}
 
 void PageAnnouncements::Listen(const Machine& machine, uint64_t until_ms) {
-  SayAll();
-  for (Announcement& heard : announcer_.Hear(machine, until_ms)) {
-    pending_.push_back(std::move(heard));
-  }
+  Keep(announcer_.Hear(machine, until_ms));
+}
+
+// Nothing is drawn while the machine waits for a key, so its words are read once.
+void PageAnnouncements::ListenForKey(const Machine& machine) {
+  key_wait_words_ = ReadScreenWords(machine);
+  key_wait_from_ms_ = heard_ms_ = machine.now_ms;
+  Keep(announcer_.Hear(key_wait_words_, heard_ms_, heard_ms_));
+}
+
+void PageAnnouncements::HearUntil(uint64_t machine_ms) {
+  if (machine_ms <= heard_ms_) return;
+  Keep(announcer_.Hear(key_wait_words_, heard_ms_, machine_ms));
+  heard_ms_ = machine_ms;
+}
+
+uint64_t PageAnnouncements::KeyWaitSaidByMs() const {
+  return key_wait_from_ms_ + Announcer::kSettleMs + Announcer::kQuietMs;
 }
 
 void PageAnnouncements::SayUpTo(uint64_t machine_ms) {
@@ -29,9 +44,10 @@ std::optional<uint64_t> PageAnnouncements::NextMs() const {
   return pending_.front().time_ms;
 }
 
-void PageAnnouncements::Finish(uint64_t end_ms) {
-  SayAll();
-  for (const Announcement& last : announcer_.Finish(end_ms)) say_(last);
+// The headless host says the same of a last screen: what it brings as if it stood until a key.
+void PageAnnouncements::Finish(const Machine& machine) {
+  Keep(announcer_.Hear(machine, kUntilKey));
+  SayUpTo(kUntilKey);
 }
 
 void PageAnnouncements::Restart() {
@@ -39,8 +55,8 @@ void PageAnnouncements::Restart() {
   announcer_ = Announcer();
 }
 
-void PageAnnouncements::SayAll() {
-  SayUpTo(kUntilKey);
+void PageAnnouncements::Keep(std::vector<Announcement> heard) {
+  for (Announcement& announcement : heard) pending_.push_back(std::move(announcement));
 }
 
 }  // namespace pc
