@@ -120,8 +120,8 @@ class PageHost : public BrowserHost {
       // The wait is heard as its time passes, in steps, until its screen has said all it will.
       double now_ms = zk_page_now_ms();
       uint64_t lived_ms =
-          reached_ms + static_cast<uint64_t>(
-                           std::max(0.0, now_ms - static_cast<double>(started_ns) / kNsPerMs));
+          reached_ms +
+          static_cast<uint64_t>(std::max(0.0, now_ms - static_cast<double>(started_ns) / kNsPerMs));
       announcements_.HearUntil(lived_ms);
       announcements_.SayUpTo(lived_ms);
       bool quiet = lived_ms >= announcements_.KeyWaitSaidByMs();
