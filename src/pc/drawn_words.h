@@ -64,7 +64,7 @@ class DrawnWords {
   static bool Unchanged(const VideoBytes& video, const DrawnString& string, std::size_t index);
 
  private:
-  void ForgetCoveredBy(const std::vector<ScreenBox>& inked, int size);
+  void ForgetCoveredBy(const DrawnString& drawn);
   void KeepWithinBounds(const VideoBytes& video);
 
   std::vector<DrawnString> strings_;  // oldest first

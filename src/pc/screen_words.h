@@ -16,8 +16,9 @@ struct Machine;
 // screen shows when it holds no text: the walking figure's step, a miss marker, the aeroplane on
 // the map. The label stays while the region holds the pixels it holds now, so it goes with
 // whatever later drawing covers it and comes back with a picture put back; a later label of the
-// same region takes its place, and empty words take it away. The words are in code page 437, as
-// OutTextXY's. It draws nothing and takes no time; outside the graphics mode it does nothing.
+// same region takes its place, and empty words take away every label within the region. The
+// words are in code page 437, as OutTextXY's. It draws nothing and takes no time; outside the
+// graphics mode it does nothing.
 void LabelRegion(int x1, int y1, int x2, int y2, std::string_view words);
 
 enum class WordKind : uint8_t {

@@ -191,7 +191,13 @@ void Announcer::State::Say(uint64_t at_ms, std::vector<Announcement>& out) {
   std::map<uint64_t, std::string> lines_of;  // a lone letter's line, by its serial
   for (std::size_t i = 0; i < came_now.size(); ++i) {
     const ScreenWord& word = came_now[i].word;
-    if (!came_now[i].line.empty()) lines_of[word.serial] = came_now[i].line;
+    // The row as it stands now, or as it stood when the letter came if it has gone since.
+    if (!came_now[i].line.empty()) {
+      const bool standing_now = std::any_of(settled.begin(), settled.end(), [&word](const auto& w) {
+        return KeyOf(w) == KeyOf(word);
+      });
+      lines_of[word.serial] = standing_now ? LineOf(word) : came_now[i].line;
+    }
     // Come back with a picture put back, or drawn over by what came after it: said already.
     if (said.contains(word.serial)) continue;
     const bool gone = std::none_of(settled.begin(), settled.end(), [&word](const ScreenWord& w) {
@@ -266,7 +272,7 @@ std::vector<Announcement> Announcer::Hear(const Machine& machine, uint64_t until
 std::vector<Announcement> Announcer::Finish(uint64_t end_ms) {
   std::vector<Announcement> said;
   state_->Advance(end_ms, said);
-  state_->Advance(kUntilKey, said);
+  if (!state_->came.empty()) state_->Say(end_ms, said);
   return said;
 }
 

@@ -90,8 +90,7 @@ TEST(WordsCapture, ReadsEachRealScreenAsItsScreenshotShowsIt) {
        "average 90\nCONGRATULATIONS!\nHAVE A GOOD TIME\nIN INDONESIA\n"},
       {"the final score", "engl.lex", "WHIZZ\r\n", Flight("@0 <SPACE>1YY<SPACE>\n", "WHIZ"), "end",
        "SCORE 1800 GAMES 20 AVERAGE 90\n"},
-      {"too many losses", "engl.lex", "Q\r\n", Losses(), "536000",
-       "too many losses\n"},
+      {"too many losses", "engl.lex", "Q\r\n", Losses(), "536000", "too many losses\n"},
       {"an Indonesian board after a miss", "indo.lex", "CAT\r\n",
        "@0 <SPACE>2YY<SPACE>\n+20000 Q\n+500 <ESC>\n", "20850",
        "A B C D E F G H I J K L M\nN O P Q sudah dicoba R S T U V W X Y Z\npilih satu huruf\n"
