@@ -50,22 +50,23 @@ class SaidAsTheHeadlessHostSaysIt(PageTestCase, unittest.TestCase):
 
     def test_each_announcement_comes_when_the_clock_reaches_it(self):
         # A letter found, a letter missed, the timer's steps between, ESC: and two whole runs,
-        # an arrival and a flight out of fuel, each looked at on its way.
+        # an arrival and a flight out of fuel. Looked at a millisecond before an announcement's
+        # time and at it: every one for the short run, every seventh for the whole ones.
         arrival = golden("english_arrival", "keys").decode()
         out_of_fuel = golden("indonesian_out_of_fuel", "keys").decode()
         cases = {
-            "a found letter and a miss": (START + "@21001 E\n@25001 Q\n@29001 <ESC>\n", None,
-                                          [1, 20200, 21500, 22800, 26000, 27000]),
-            "arrival": (arrival, {"engl.lex": golden("english_arrival", "engl.lex")},
-                        [20001, 21001, 52001, 300001, 610001]),
+            "a found letter and a miss": (START + "@21001 E\n@25001 Q\n@29001 <ESC>\n", None, 1),
+            "arrival": (arrival, {"engl.lex": golden("english_arrival", "engl.lex")}, 7),
             "out of fuel": (out_of_fuel, {"indo.lex": golden("indonesian_out_of_fuel",
-                                                               "indo.lex")},
-                            [20001, 51001, 320001, 600001]),
+                                                               "indo.lex")}, 7),
         }
-        for case, (script, lexicons, looks) in cases.items():
+        for case, (script, lexicons, every) in cases.items():
             with self.subTest(case):
                 said = self.headless_said(script, lexicons)
                 self.assertGreater(len(said), 5)
+                # (The last screen's are said at the run's end, not at their times.)
+                looks = sorted({at for ms, _ in said[::every] for at in (ms - 1, ms)
+                                if ms < said[-1][0] - 2000})
                 seen = self.play(script, looks, lexicons)
                 for at in looks:
                     self.assertEqual(seen[at], [text for ms, text in said if ms <= at], at)
