@@ -83,10 +83,11 @@ Glyph GlyphDrawn(const VideoBytes& video, const ScreenBox& box, int size, uint8_
   bool has_ground = false;
   for (int y = shown.y_px; y < shown.y_px + shown.height_px; ++y) {
     const uint8_t bits = rows[(y - box.y_px) / size];
+    const uint8_t* line = video.data() + CgaLineOffset(y);
     for (int x = shown.x_px; x < shown.x_px + shown.width_px; ++x) {
       if ((bits << ((x - box.x_px) / size)) & 0x80) continue;
       has_ground = true;
-      if (CgaPixelOf(video[CgaByteOffset(x, y)], x) != color) return Glyph::kInk;
+      if (CgaPixelOf(line[x >> 2], x) != color) return Glyph::kInk;
     }
   }
   return !has_ground && color != 0 ? Glyph::kInk : Glyph::kGone;
@@ -178,7 +179,8 @@ void DrawnWords::NoteText(const VideoBytes& video, int x_px, int y_px, int size,
   KeepWithinBounds(video);
 }
 
-void DrawnWords::NoteLabel(const VideoBytes& video, ScreenBox region, std::string_view words) {
+void DrawnWords::NoteLabel(const VideoBytes& video, ScreenBox region, std::string_view words,
+                           uint64_t now_ms) {
   region = region.Clipped();
   if (region.Empty()) return;
   auto same_region = [&region](const DrawnString& string) {
@@ -190,7 +192,18 @@ void DrawnWords::NoteLabel(const VideoBytes& video, ScreenBox region, std::strin
     });
     return;
   }
-  std::erase_if(strings_, same_region);
+  // An animation labels its region frame after frame: the label is taken again where it stands.
+  const auto old = std::find_if(strings_.begin(), strings_.end(), same_region);
+  if (old != strings_.end()) {
+    if (old->text != words || now_ms - old->given_ms >= kRelabelMs) {
+      old->serial = next_serial_++;
+      old->text = words;
+    }
+    old->given_ms = now_ms;
+    old->pixels.clear();
+    AppendPixels(video, region, old->pixels);
+    return;
+  }
   DrawnString label;
   label.kind = WordKind::kLabel;
   label.x_px = region.x_px;
@@ -198,6 +211,7 @@ void DrawnWords::NoteLabel(const VideoBytes& video, ScreenBox region, std::strin
   label.width_px = region.width_px;
   label.height_px = region.height_px;
   label.serial = next_serial_++;
+  label.given_ms = now_ms;
   label.text = words;
   label.glyphs = {Glyph::kInk};
   label.pixels_at = {0};

@@ -172,7 +172,7 @@ void LabelRegion(int x1, int y1, int x2, int y2, std::string_view words) {
   if (machine.mode != VideoMode::kCga320) return;
   const ScreenBox region{std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1) + 1,
                          std::abs(y2 - y1) + 1};
-  machine.drawn_words.NoteLabel(machine.b800, region, words);
+  machine.drawn_words.NoteLabel(machine.b800, region, words, machine.now_ms);
 }
 
 ScreenWords ReadScreenWords(const Machine& machine) {

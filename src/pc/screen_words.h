@@ -41,9 +41,11 @@ struct ScreenWord {
   int row = 0;        // y_px / 8
   uint8_t color = 0;  // text: the colour drawn, 0 to 3; cells: the first cell's attribute; labels 0
   int size = 1;       // text: the glyphs' scale, each 8 * size pixels square; otherwise 1
-  // The drawing it comes from: every OutTextXY and every LabelRegion makes a new one, the pieces
-  // of one OutTextXY share it, and a picture put back brings its words back with their serials.
-  // A text screen's run has the same serial whenever the same words stand at the same place.
+  // The drawing it comes from: every OutTextXY and every LabelRegion makes a new one, but a label
+  // given again to its region with the same words within 250 ms (an animation's frames) keeps
+  // its own; the pieces of one OutTextXY share it, and a picture put back brings its words back
+  // with their serials. A text screen's run has the same serial whenever the same words stand at
+  // the same place.
   uint64_t serial = 0;
   std::string text;  // UTF-8, without leading or trailing spaces; never empty
   bool operator==(const ScreenWord&) const = default;

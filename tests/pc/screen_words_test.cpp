@@ -214,6 +214,21 @@ TEST_F(ScreenWords, ALabelOfAPlainRegionStaysWhileItsRegionHoldsWhatItHeld) {
   EXPECT_EQ(Reading(), "time, step 1 of 13\n");
 }
 
+// An animation's frames label their region again and again: one label, one serial; the same words
+// given later are a new label (a new word's blanks after the last word's).
+TEST_F(ScreenWords, ALabelGivenAgainAtOnceIsTheSameLabelAndLaterANewOne) {
+  auto serial = [] { return pc::ReadScreenWords(pc::TheMachine()).words.at(0).serial; };
+  pc::LabelRegion(50, 50, 70, 70, "the aeroplane, leg 1 of 20");
+  const uint64_t first = serial();
+  Delay(100);
+  XorByte(60, 60);
+  pc::LabelRegion(50, 50, 70, 70, "the aeroplane, leg 1 of 20");
+  EXPECT_EQ(serial(), first);
+  Delay(300);
+  pc::LabelRegion(50, 50, 70, 70, "the aeroplane, leg 1 of 20");
+  EXPECT_NE(serial(), first);
+}
+
 TEST_F(ScreenWords, AreKeptBesideVideoMemoryAndNeverInIt) {
   DrawBoardLike();
   const auto before = pc::TheMachine().b800;

@@ -17,11 +17,18 @@ namespace {
 // Enough to remember every drawing of several screens; an older one said again is no harm.
 constexpr std::size_t kSerialsRemembered = 4096;
 
-// A word as the screen shows it: what it is, where it stands, what it says.
-using WordKey = std::tuple<WordKind, int, int, int, int, std::string>;
+// A word as the screen shows it: what it is, where it stands, what it says; a label also which
+// one it is, so that the same words labelled anew (a new word's blanks) come anew.
+using WordKey = std::tuple<WordKind, int, int, int, int, std::string, uint64_t>;
 
 WordKey KeyOf(const ScreenWord& word) {
-  return {word.kind, word.x_px, word.y_px, word.width_px, word.height_px, word.text};
+  return {word.kind,
+          word.x_px,
+          word.y_px,
+          word.width_px,
+          word.height_px,
+          word.text,
+          word.kind == WordKind::kLabel ? word.serial : 0};
 }
 
 struct Standing {

@@ -3,6 +3,7 @@
 // follow, under one announcement a second.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -131,6 +132,23 @@ TEST(Announcements, TellAnIndonesianGameInIndonesian) {
   };
   EXPECT_EQ(Texts(said), expected);
   ExpectCalmBoard(said, "pilih satu huruf");
+}
+
+// Six misses lose the word; the next word's blanks are said, though they stand where the lost
+// word's blanks stood.
+TEST(Announcements, TellTheNextWordAfterALoss) {
+  const std::vector<Said> said = Announcements(
+      "engl.lex", "CAT\r\n", "@0 <SPACE>1NN<SPACE>\n@21000 QZXJKV\n", "--max-time 30000");
+  const std::vector<std::string> texts = Texts(said);
+  const auto loss = std::find_if(texts.begin(), texts.end(), [](const std::string& text) {
+    return text.find("YOU BLEW IT") != std::string::npos;
+  });
+  ASSERT_NE(loss, texts.end());
+  EXPECT_EQ(*loss, "-15 points. YOU BLEW IT. score -15 games 1 average -15");
+  ASSERT_NE(loss + 1, texts.end());
+  EXPECT_EQ(loss[1],
+            "A B C D E F G H I J K L M. N O P Q R S T U V W X Y Z. time, step 1 of 13. 15 points. "
+            "blank blank blank");
 }
 
 // The last leg, the arrival and the final score band, which stays on the screen, are said.
