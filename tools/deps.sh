@@ -12,6 +12,8 @@ if [[ "${1:-}" == "test" ]]; then
              libxfixes-dev  # the window tests read the mouse cursor's image
              lintian desktop-file-utils appstream mandoc file mmdebstrap  # the packaging checks
              emscripten chromium chromium-driver python3-selenium)  # the page and its tests
+  # npm installs axe-core for the page's tests; a Node.js from elsewhere may have brought its own.
+  command -v npm >/dev/null || packages+=(npm)
 fi
 if [[ "${1:-}" == "web" ]]; then
   packages+=(emscripten)

@@ -2,8 +2,9 @@
 // own key table has it (the browser's own keys stay the browser's), and the page's shortcuts.
 
 import {$} from './settings.js';
+import {say} from './words.js';
 import {layout, saveScreenshot, toggleFullscreen} from './screen.js';
-import {requestRun, state} from './runs.js';
+import {readScreen, requestRun, state} from './runs.js';
 import {wake} from './waits.js';
 
 // A short ASCII name (a key's, a file's) in the game's memory, for a call that reads it at once.
@@ -51,6 +52,12 @@ export function keyDown(event) {
     event.preventDefault();
     return;
   }
+  // Alt+R: the screen's words read out. Alt with a letter is never a key of the game's.
+  if (event.altKey && !event.ctrlKey && (event.key === 'r' || event.key === 'R')) {
+    readScreen();
+    event.preventDefault();
+    return;
+  }
   var key = keyOfEvent(event);
   if (state === 'running') {
     // Everything that is no key of the game's reaches the browser untouched.
@@ -87,6 +94,7 @@ function onScreenKey(button) {
 export function buildKeyboard() {
   var rows = ['1 2 Y N', 'Q W E R T Y U I O P', 'A S D F G H J K L', 'Z X C V B N M'];
   var keyboard = $('keyboard');
+  keyboard.setAttribute('aria-label', say('keys', {}));
   rows.forEach(function (row, index) {
     var line = document.createElement('div');
     line.className = index === 0 ? 'row answers' : 'row';
@@ -94,24 +102,35 @@ export function buildKeyboard() {
       line.appendChild(keyButton(label, label.toLowerCase()));
     });
     if (index === 0) {
-      line.appendChild(keyButton('Esc', 'Escape'));
+      line.appendChild(keyButton(say('escape', {}), 'Escape', 'named'));
     }
     keyboard.appendChild(line);
   });
   var last = document.createElement('div');
   last.className = 'row';
-  last.appendChild(keyButton('Space', ' ', 'wide'));
-  last.appendChild(keyButton('Enter', 'Enter', 'wide'));
+  last.appendChild(keyButton(say('space', {}), ' ', 'wide'));
+  last.appendChild(keyButton(say('enter', {}), 'Enter', 'wide'));
   keyboard.appendChild(last);
   // A key acts when it is touched, not when the finger lifts: quick typing loses nothing.
+  var touched = null;
   keyboard.addEventListener('pointerdown', function (event) {
     var button = event.target.closest('button');
     if (!button) return;
     event.preventDefault();
+    touched = button;
     onScreenKey(button);
+  });
+  // A screen reader presses a key by clicking it, with no touch before: the click after a touch
+  // is that touch's, already typed.
+  keyboard.addEventListener('click', function (event) {
+    var button = event.target.closest('button');
+    var typed = button === touched;
+    touched = null;
+    if (button && !typed) onScreenKey(button);
   });
 }
 
+// A key of the on-screen keyboard, named as it is labelled.
 function keyButton(label, key, extraClass) {
   var button = document.createElement('button');
   button.type = 'button';

@@ -9,9 +9,16 @@ import {attachDisplay, displaySize, layout, present, saveScreenshot, show, toggl
   from './screen.js';
 import {closeAudio, speaker} from './speaker.js';
 import {driver, hidden, hold, sleep, visibilityChanged} from './waits.js';
-import {clockStart, requestRun, runEnded, runRequested, state, waitForRun} from './runs.js';
+import {clockStart, readScreen, requestRun, runEnded, runRequested, state, waitForRun}
+  from './runs.js';
 import {buildKeyboard, keyDown, sendKey, showKeyboard} from './keys.js';
 import {backToShipped, loadShipped, readOwnLexicons} from './lexicons.js';
+import {announce} from './announcements.js';
+
+// The screen has the focus, so that a screen reader gives it the keys typed.
+function focusScreen() {
+  $('display').focus({preventScroll: true});
+}
 
 function start() {
   attachDisplay();
@@ -19,23 +26,31 @@ function start() {
   $('start').textContent = say('start', {});
   $('version').textContent = say('version', {version: kVersion, build: kBuild});
   $('findings-note').textContent = say('findings', {});
-  ['fullscreen', 'screenshot', 'keyboard-toggle', 'own-label', 'shipped'].forEach(function (id) {
-    var key = {'keyboard-toggle': 'keyboard', 'own-label': 'own'}[id] || id;
-    $(id).insertAdjacentText('afterbegin', say(key, {}));
-  });
+  ['fullscreen', 'screenshot', 'keyboard-toggle', 'own-label', 'shipped', 'read'].forEach(
+    function (id) {
+      var names = {'keyboard-toggle': 'keyboard', 'own-label': 'own', read: 'readLabel'};
+      var key = names[id] || id;
+      $(id).insertAdjacentText('afterbegin', say(key, {}));
+    });
+  $('display').setAttribute('aria-label', say('screenName', {}));
+  $('screen-hint').textContent = say('screenHint', {});
+  $('said').setAttribute('aria-label', say('said', {}));
+  $('reading').setAttribute('aria-label', say('reading', {}));
+  $('bar').setAttribute('aria-label', say('controls', {}));
   // The page's own keys, named where the buttons are pointed at and read out.
-  [['fullscreen', 'Alt+Enter'], ['screenshot', 'Alt+P']].forEach(function (button) {
+  var shortcuts = [['fullscreen', 'Alt+Enter'], ['screenshot', 'Alt+P'], ['read', 'Alt+R']];
+  shortcuts.forEach(function (button) {
     var named = say('shortcut', {name: say(button[0], {}), keys: button[1]});
     $(button[0]).title = named;
     $(button[0]).setAttribute('aria-label', named);
     $(button[0]).setAttribute('aria-keyshortcuts', button[1]);
   });
-  // A clicked button gives the focus back, so that the next Space or Enter is the game's.
-  Array.prototype.forEach.call(document.querySelectorAll('button'), function (button) {
-    button.addEventListener('click', function () {
-      button.blur();
+  // A clicked button gives the focus back to the screen, so that the next Space or Enter is
+  // the game's.
+  Array.prototype.forEach.call(document.querySelectorAll('#bar button, #lexicons button'),
+    function (button) {
+      button.addEventListener('click', focusScreen);
     });
-  });
   $('drop').textContent = say('drop', {});
   buildKeyboard();
   $('fullscreen').addEventListener('click', toggleFullscreen);
@@ -46,9 +61,10 @@ function start() {
   $('own-file').addEventListener('change', function () {
     readOwnLexicons(this.files);
     this.value = '';
-    this.blur();
+    focusScreen();
   });
   $('shipped').addEventListener('click', backToShipped);
+  $('read').addEventListener('click', readScreen);
   $('screen').addEventListener('pointerdown', function (event) {
     // During a run a tap is Space: it means nothing on the board and moves every wait for any
     // key on. Else it starts a run, but on the offer of the shipped lexicons, a button of its
@@ -82,6 +98,7 @@ function start() {
   var touch = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
   showKeyboard(touch || params.has('keyboard'));
   loadShipped();
+  focusScreen();
   // Tests keep to the network, but for the one that plays offline.
   if ('serviceWorker' in navigator && location.protocol !== 'file:' &&
       (!testing || params.has('offline'))) {
@@ -100,6 +117,7 @@ window.Zirkopan = {
   show: show,
   displaySize: displaySize,
   speaker: speaker,
+  announce: announce,
   hold: hold,
   waitForRun: waitForRun,
   clockStart: clockStart,

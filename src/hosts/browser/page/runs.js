@@ -1,5 +1,6 @@
 // Runs: the start card, a run with the shipped or the player's lexicons written where the game
-// reads them, and its end with the last screen, after which a key or tap starts the next.
+// reads them, and its end with the last screen, after which a key or tap starts the next; what
+// the screen holds in words, read when the player asks.
 
 import {$, params} from './settings.js';
 import {say} from './words.js';
@@ -7,6 +8,7 @@ import {awaitFirstFrame} from './screen.js';
 import {silence, startAudio} from './speaker.js';
 import {driver, resolveHold, wake} from './waits.js';
 import {lexiconsSaid, own, shipped, showLexicons, showNote} from './lexicons.js';
+import {announce, clearAnnouncements, showReading} from './announcements.js';
 
 // What the machine is doing: 'card' (start card), 'running', 'ended' (last screen).
 export var state = 'card';
@@ -72,10 +74,29 @@ function beginRun() {
     $('message').hidden = true;
     showNote(ownInUse ? lexiconsSaid('usingOwn') : '');
     showLexicons();
+    clearAnnouncements();
     waiter(ownInUse ? 1 : 0);
   }, function (error) {
     showNote(say('loadFailed', {reason: error.message}));
   });
+}
+
+// The page's words over the last screen: the failure, when the run failed, and the way on.
+function endedWords() {
+  var failure = $('failure').textContent;
+  return (failure ? [failure] : []).concat([$('again').textContent]);
+}
+
+// The words on the screen as they stand: the card's, or the game's screen, a line each, with the
+// page's words over the last screen.
+export function readScreen() {
+  if (state === 'card') {
+    showReading([$('start').textContent, $('note').textContent].filter(Boolean));
+    return;
+  }
+  var lines = Module.UTF8ToString(Module._zk_screen_words()).split('\n').filter(Boolean);
+  if (!lines.length) lines = [say('nothingInWords', {})];
+  showReading(state === 'ended' ? lines.concat(endedWords()) : lines);
 }
 
 export function runEnded(exitCode, message) {
@@ -87,5 +108,6 @@ export function runEnded(exitCode, message) {
   $('failure').textContent = exitCode !== 0 ? say('failed', {}) + ' ' + message : '';
   $('message').hidden = false;
   showLexicons();
+  announce(endedWords().join(' '));
   if (driver.onHold) resolveHold({ended: true, exitCode: exitCode, message: message});
 }

@@ -29,6 +29,9 @@ mergeInto(LibraryManager.library, {
   zk_page_speaker: function (machine_ms, freq_hz, tone_hz, at_ms) {
     Zirkopan.speaker(machine_ms, freq_hz, tone_hz, at_ms);
   },
+  zk_page_announce: function (text) {
+    Zirkopan.announce(UTF8ToString(text));
+  },
   zk_page_clock_mode: function () {
     return Zirkopan.driver.virtual ? 1 : 0;
   },
