@@ -2,7 +2,9 @@
 // game's own words where it has them (the miss marker, the score boxes' names), ours elsewhere.
 #include "game/screen_labels.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "game/language.h"
 #include "game/state.h"
@@ -54,10 +56,19 @@ void LabelMissMarker(int16_t n, int left) {
   pc::LabelRegion(left, 120, left + 45, 133, std::string(Lang().miss_marker) + " " + Count(n));
 }
 
+// A score box from x1 to x2 and its name under it at y 182: the label takes in the name, so that
+// "score 40" is read once, not followed by the names again.
+void LabelScoreBox(int x1, int x2, const PlacedText& name, const char* number) {
+  const int name_right =
+      name.x + kGlyphPx * static_cast<int>(std::string_view(name.text).size()) - 1;
+  pc::LabelRegion(std::min<int>(x1, name.x), 150, std::max(x2, name_right), 182 + kGlyphPx - 1,
+                  Named(name.text, number));
+}
+
 void LabelScoreBoxes(const char* score, const char* games, const char* average) {
-  pc::LabelRegion(30, 150, 80, 170, Named(Lang().score_label.text, score));
-  pc::LabelRegion(140, 150, 175, 170, Named(Lang().games_label.text, games));
-  pc::LabelRegion(240, 150, 290, 170, Named(Lang().average_label.text, average));
+  LabelScoreBox(30, 80, Lang().score_label, score);
+  LabelScoreBox(140, 175, Lang().games_label, games);
+  LabelScoreBox(240, 290, Lang().average_label, average);
 }
 
 // The region holds the aeroplane at both heights of its bob, so the label stays as it bobs.

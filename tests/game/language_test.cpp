@@ -105,8 +105,7 @@ TEST_F(ThirdLanguage, ItsBoardIsReadInItsWords) {
   EXPECT_EQ(pc::ReadingText(pc::ReadScreenWords(pc::TheMachine())),
             "A B C D E F G H I J K L M\nN O P Q geprobeerd R S T U V W X Y Z\nkies een letter\n"
             "tijd, stap 1 van 1\n"
-            "10 punten\nleeg leeg leeg\nFOUT! 1\npunten 0 spellen 0 gemiddeld 0\n"
-            "punten spellen gemiddeld\n");
+            "10 punten\nleeg leeg leeg\nFOUT! 1\npunten 0 spellen 0 gemiddeld 0\n");
 }
 
 TEST_F(ThirdLanguage, ItsOwnLexiconIsTheOneLookedFor) {

@@ -77,7 +77,7 @@ TEST(Announcements, TellAWholeEnglishGameOnceEach) {
       "READY TO PLAY ZIRKOPAN ?",
       "WATCH CAREFULLY \u2193",
       "A B C tried D E F G H I J K L M. N O P Q R S T U V W X Y Z. pick a letter. time, step 1 of "
-      "13. 30 points. C blank blank. score 0 games 0 average 0. score games average",
+      "13. 30 points. C blank blank. score 0 games 0 average 0",
       "time, step 2 of 13",
       "Q tried. time, step 1 of 13. 25 points. WRONG 1",
       "time, step 2 of 13",
@@ -116,8 +116,7 @@ TEST(Announcements, TellAnIndonesianGameInIndonesian) {
       "Siap Untuk Bermain Zirkopan ?",
       "Lihat Baik-Baik \u2193",
       "A B C D E F G H I J K sudah dicoba L M. N O P Q R S T U V W X Y Z. pilih satu huruf. "
-      "waktu, langkah 1 dari 16. 35 Angka. K kosong kosong kosong. Skor 0 Permainan 0 Rata-Rata "
-      "0. Skor Permainan Rata-Rata",
+      "waktu, langkah 1 dari 16. 35 Angka. K kosong kosong kosong. Skor 0 Permainan 0 Rata-Rata 0",
       "Z sudah dicoba. waktu, langkah 1 dari 16. 30 Angka. SALAH 1",
       "U sudah dicoba. waktu, langkah 1 dari 16. 35 Angka. K U kosong kosong",
       "D sudah dicoba. waktu, langkah 1 dari 16. 50 Angka. K U D kosong",

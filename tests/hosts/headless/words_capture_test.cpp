@@ -68,22 +68,19 @@ TEST(WordsCapture, ReadsEachRealScreenAsItsScreenshotShowsIt) {
        "* Common Letters Cost the Most, Pay the Least\n* Type ESC to QUIT\npress any key...\n"},
       {"the board after a found letter", "engl.lex", "CAT\r\n", cat_game, "22000",
        "A B C tried D E F G H I J K L M\nN O P Q R S T U V W X Y Z\npick a letter\n30 points\n"
-       "C blank blank\nscore 0 games 0 average 0\nscore games average\n"},
+       "C blank blank\nscore 0 games 0 average 0\n"},
       {"the board after a miss, the figure walking", "engl.lex", "CAT\r\n", cat_game, "26000",
        "A B C tried D E F G H I J K L M\nN O P Q tried R S T U V W X Y Z\npick a letter\n"
-       "time, step 1 of 13\n25 points\nC blank blank\nWRONG 1\nscore 0 games 0 average 0\n"
-       "score games average\n"},
+       "time, step 1 of 13\n25 points\nC blank blank\nWRONG 1\nscore 0 games 0 average 0\n"},
       {"the solved word and its score boxes", "engl.lex", "CAT\r\n", cat_game, "33400",
        "A tried B C tried D E F G H I J K L M\nN O P Q tried R S T tried U V W X Y Z\n"
-       "pick a letter\n40 points\nC A T\nWRONG 1\nscore 0 games 0 average 0\n"
-       "score games average\n"},
+       "pick a letter\n40 points\nC A T\nWRONG 1\nscore 0 games 0 average 0\n"},
       {"the tree picture", "engl.lex", "CAT\r\n", cat_game, "33800", "40 points\nC A T\n"},
       {"the route map", "engl.lex", "CAT\r\n", cat_game, "37000",
        "average 40\nthe aeroplane, leg 1 of 20\noff course!\n"},
       {"the board back, a new word", "engl.lex", "CAT\r\n", cat_game, "47000",
        "A B C D E F G H I J K L M\nN O P Q R S T U V W X Y Z\npick a letter\n"
-       "time, step 2 of 13\n15 points\nblank blank blank\nscore 40 games 1 average 40\n"
-       "score games average\n"},
+       "time, step 2 of 13\n15 points\nblank blank blank\nscore 40 games 1 average 40\n"},
       {"out of fuel", "engl.lex", "CAT\r\n", Flight("@0 <SPACE>1YN<SPACE>\n", "CAT"), "600000",
        "average 45\noff course!\nlow fuel!\nSORRY! out of fuel\n"},
       {"arrival", "engl.lex", "WHIZZ\r\n", Flight("@0 <SPACE>1YY<SPACE>\n", "WHIZ"), "606000",
@@ -94,8 +91,7 @@ TEST(WordsCapture, ReadsEachRealScreenAsItsScreenshotShowsIt) {
       {"an Indonesian board after a miss", "indo.lex", "CAT\r\n",
        "@0 <SPACE>2YY<SPACE>\n+20000 Q\n+500 <ESC>\n", "20850",
        "A B C D E F G H I J K L M\nN O P Q sudah dicoba R S T U V W X Y Z\npilih satu huruf\n"
-       "10 Angka\nkosong kosong kosong\nSALAH 1\nSkor 0 Permainan 0 Rata-Rata 0\n"
-       "Skor Permainan Rata-Rata\n"},
+       "10 Angka\nkosong kosong kosong\nSALAH 1\nSkor 0 Permainan 0 Rata-Rata 0\n"},
       {"Indonesian out of fuel", "indo.lex", "CAT\r\n", Flight("@0 <SPACE>2YY<SPACE>\n", "CAT"),
        "602500", "rata-rata 45\nDI LUAR JALUR!\nBAHAN BAKAR SEDIKIT!\nBAHAN BAKAR HABIS!\n"},
       {"quit with ESC: the title's logo, no words", "engl.lex", "CAT\r\n",
