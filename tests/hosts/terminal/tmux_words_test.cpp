@@ -209,11 +209,32 @@ constexpr char kHeadlessScript[] =
 struct Pane {
   const char* name;
   const char* blocks;
-  int rows;
+  int columns, rows;
 };
 
 void PrintTo(const Pane& pane, std::ostream* out) {
   *out << pane.name;
+}
+
+// The page of 80 columns as the pane shows it: in a larger pane the 80x25 in its middle, where
+// everything around it must be blank; at 24 rows the whole pane.
+Screen PageIn(const std::string& capture, const Pane& pane, std::string& difference) {
+  const Screen whole = terminal_test::ScreenOfCapture(capture, pane.columns, pane.rows);
+  if (pane.rows < 25) return whole;
+  const int top = (pane.rows - 25) / 2, left = (pane.columns - kColumns) / 2;
+  for (int row = 0; row < pane.rows; ++row) {
+    for (int column = 0; column < pane.columns; ++column) {
+      const bool in_page =
+          row >= top && row < top + 25 && column >= left && column < left + kColumns;
+      const char32_t ch = whole[static_cast<std::size_t>(row * pane.columns + column)].ch;
+      if (!in_page && ch != U' ' && ch != U'\0') {
+        difference = "the pane's row " + std::to_string(row) + " column " + std::to_string(column) +
+                     " outside the page is not blank";
+        return {};
+      }
+    }
+  }
+  return terminal_test::Part(whole, pane.columns, top, left, 25, kColumns);
 }
 
 class BoardInTmux : public ::testing::TestWithParam<Pane> {};
@@ -237,7 +258,7 @@ TEST_P(BoardInTmux, ShowsTheWordsTheHeadlessHostReadsAtTheirCells) {
   Tmux tmux(PaneCommand(play.path(), std::string("--terminal --clock-start 12:00:00 --blocks ") +
                                          pane.blocks + " --keys " +
                                          test::ShellQuoted(work.Write("keys", kToTheBoard))),
-            kColumns, pane.rows);
+            pane.columns, pane.rows);
   for (std::size_t i = 0; i < kSteps.size(); ++i) {
     const Step& step = kSteps[i];
     SCOPED_TRACE(step.name);
@@ -245,8 +266,8 @@ TEST_P(BoardInTmux, ShowsTheWordsTheHeadlessHostReadsAtTheirCells) {
     std::string difference;
     EXPECT_TRUE(tmux.WaitFor(
         [&](const std::string& capture) {
-          return PaneShows(terminal_test::ScreenOfCapture(capture, kColumns, pane.rows), pane.rows,
-                           moments[i], difference);
+          const Screen page = PageIn(capture, pane, difference);
+          return !page.empty() && PaneShows(page, std::min(pane.rows, 25), moments[i], difference);
         },
         std::chrono::seconds{20}))
         << difference << "\n"
@@ -257,9 +278,10 @@ TEST_P(BoardInTmux, ShowsTheWordsTheHeadlessHostReadsAtTheirCells) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Panes, BoardInTmux,
-                         ::testing::Values(Pane{"HalfBlocks", "half", 25},
-                                           Pane{"Sextants", "sextants", 25},
-                                           Pane{"EightyByTwentyFour", "half", 24}),
+                         ::testing::Values(Pane{"HalfBlocks", "half", 80, 25},
+                                           Pane{"Sextants", "sextants", 80, 25},
+                                           Pane{"EightyByTwentyFour", "half", 80, 24},
+                                           Pane{"LargerPane", "sextants", 100, 30}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
