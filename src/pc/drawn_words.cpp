@@ -10,7 +10,6 @@
 namespace pc {
 namespace {
 
-constexpr int kGlyphPx = 8;
 // More kept strings than the game ever has on one screen; past it, those not shown go first.
 constexpr std::size_t kMostStrings = 1024;
 constexpr uint32_t kNoPixels = UINT32_MAX;
@@ -39,20 +38,29 @@ struct RowBytes {
 
 void AppendPixels(const VideoBytes& video, const ScreenBox& box, std::vector<uint8_t>& out) {
   const RowBytes row(box);
-  for (int y = box.y_px; y < box.y_px + box.height_px; ++y) {
-    const uint8_t* line = video.data() + CgaLineOffset(y);
-    for (int byte = row.first; byte <= row.last; ++byte) {
-      out.push_back(line[byte] & row.MaskOf(byte));
-    }
+  const std::size_t row_bytes = static_cast<std::size_t>(row.last - row.first + 1);
+  std::size_t at = out.size();
+  out.resize(at + row_bytes * static_cast<std::size_t>(box.height_px));
+  for (int y = box.y_px; y < box.y_px + box.height_px; ++y, at += row_bytes) {
+    const uint8_t* line = video.data() + CgaLineOffset(y) + row.first;
+    std::copy_n(line, row_bytes, out.data() + at);
+    out[at] &= row.first_mask;
+    out[at + row_bytes - 1] &= row.last_mask;
   }
 }
 
 bool SamePixels(const VideoBytes& video, const ScreenBox& box, const uint8_t* kept) {
   const RowBytes row(box);
-  for (int y = box.y_px; y < box.y_px + box.height_px; ++y) {
-    const uint8_t* line = video.data() + CgaLineOffset(y);
-    for (int byte = row.first; byte <= row.last; ++byte) {
-      if ((line[byte] & row.MaskOf(byte)) != *kept++) return false;
+  const int last = row.last - row.first;
+  for (int y = box.y_px; y < box.y_px + box.height_px; ++y, kept += last + 1) {
+    const uint8_t* line = video.data() + CgaLineOffset(y) + row.first;
+    if (last == 0) {
+      if ((line[0] & row.first_mask & row.last_mask) != kept[0]) return false;
+      continue;
+    }
+    if ((line[0] & row.first_mask) != kept[0] || (line[last] & row.last_mask) != kept[last] ||
+        !std::equal(line + 1, line + last, kept + 1)) {
+      return false;
     }
   }
   return true;
@@ -117,17 +125,26 @@ bool DrawnWords::Unchanged(const VideoBytes& video, const DrawnString& string, s
 
 // A character drawn in the box of an older one of the same size takes its place for good, even
 // when a picture put back later shows the older one's pixels again: it was drawn over.
-void DrawnWords::ForgetCoveredBy(const std::vector<ScreenBox>& inked, int size) {
-  if (inked.empty()) return;
+void DrawnWords::ForgetCoveredBy(const DrawnString& drawn) {
+  const int cell = drawn.CellPx();
+  const auto count = static_cast<int>(drawn.glyphs.size());
+  bool emptied = false;
   for (DrawnString& string : strings_) {
-    if (string.kind != WordKind::kText || string.size != size) continue;
+    if (string.kind != WordKind::kText || string.size != drawn.size || string.y_px != drawn.y_px) {
+      continue;
+    }
+    const int dx = string.x_px - drawn.x_px;
+    if (dx % cell != 0) continue;
     for (std::size_t i = 0; i < string.glyphs.size(); ++i) {
-      if (string.glyphs[i] == Glyph::kGone) continue;
-      if (std::find(inked.begin(), inked.end(), string.BoxOf(i)) != inked.end()) {
-        string.glyphs[i] = Glyph::kGone;
+      const int at = dx / cell + static_cast<int>(i);
+      if (at < 0 || at >= count || drawn.glyphs[static_cast<std::size_t>(at)] == Glyph::kBlank) {
+        continue;
       }
+      if (string.glyphs[i] == Glyph::kInk) emptied = true;
+      string.glyphs[i] = Glyph::kGone;
     }
   }
+  if (!emptied) return;
   std::erase_if(strings_, [](const DrawnString& string) {
     return string.kind == WordKind::kText && !AnyInk(string);
   });
@@ -141,7 +158,9 @@ void DrawnWords::NoteText(const VideoBytes& video, int x_px, int y_px, int size,
   string.size = size;
   string.color = color;
   string.text = text;
-  std::vector<ScreenBox> inked;
+  string.glyphs.reserve(text.size());
+  string.pixels_at.reserve(text.size());
+  string.pixels.reserve(text.size() * static_cast<std::size_t>(3 * string.CellPx()));
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto code = static_cast<uint8_t>(text[i]);
     const ScreenBox box = string.BoxOf(i);
@@ -150,17 +169,17 @@ void DrawnWords::NoteText(const VideoBytes& video, int x_px, int y_px, int size,
     string.pixels_at.push_back(glyph == Glyph::kInk ? static_cast<uint32_t>(string.pixels.size())
                                                     : kNoPixels);
     if (glyph == Glyph::kInk) AppendPixels(video, box.Clipped(), string.pixels);
-    if (glyph != Glyph::kBlank) inked.push_back(box);
   }
   // On a screen the game keeps drawing, the same boxes come again and again: the oldest go.
-  ForgetCoveredBy(inked, size);
+  ForgetCoveredBy(string);
   if (!AnyInk(string)) return;
   string.serial = next_serial_++;
   strings_.push_back(std::move(string));
   KeepWithinBounds(video);
 }
 
-void DrawnWords::NoteLabel(const VideoBytes& video, ScreenBox region, std::string_view words) {
+void DrawnWords::NoteLabel(const VideoBytes& video, ScreenBox region, std::string_view words,
+                           uint64_t now_ms) {
   region = region.Clipped();
   if (region.Empty()) return;
   auto same_region = [&region](const DrawnString& string) {
@@ -172,9 +191,10 @@ void DrawnWords::NoteLabel(const VideoBytes& video, ScreenBox region, std::strin
     });
     return;
   }
+  uint64_t serial = 0;
   const auto old = std::find_if(strings_.begin(), strings_.end(), same_region);
   if (old != strings_.end()) {
-    if (old->text == words && Unchanged(video, *old, 0)) return;
+    if (old->text == words && now_ms - old->given_ms < kRelabelMs) serial = old->serial;
     strings_.erase(old);
   }
   DrawnString label;
@@ -183,7 +203,8 @@ void DrawnWords::NoteLabel(const VideoBytes& video, ScreenBox region, std::strin
   label.y_px = region.y_px;
   label.width_px = region.width_px;
   label.height_px = region.height_px;
-  label.serial = next_serial_++;
+  label.serial = serial != 0 ? serial : next_serial_++;
+  label.given_ms = now_ms;
   label.text = words;
   label.glyphs = {Glyph::kInk};
   label.pixels_at = {0};

@@ -41,6 +41,7 @@ struct DrawnString {
   int width_px = 0, height_px = 0;  // a label's region
   uint8_t color = 0;
   uint64_t serial = 0;
+  uint64_t given_ms = 0;            // a label: when it was last given
   std::string text;                 // code page 437
   std::vector<Glyph> glyphs;        // per character; a label has one
   std::vector<uint32_t> pixels_at;  // where each character's pixels start in pixels
@@ -55,8 +56,11 @@ class DrawnWords {
   // After OutTextXY has drawn text from (x_px, y_px) at size in color.
   void NoteText(const VideoBytes& video, int x_px, int y_px, int size, uint8_t color,
                 std::string_view text);
-  // A label of region; empty words take away every label within it.
-  void NoteLabel(const VideoBytes& video, ScreenBox region, std::string_view words);
+  // A label of region given at now_ms; empty words take away every label within it. The same words
+  // given again to the region within kRelabelMs, as an animation's frames do, keep their serial.
+  void NoteLabel(const VideoBytes& video, ScreenBox region, std::string_view words,
+                 uint64_t now_ms);
+  static constexpr uint64_t kRelabelMs = 250;
   void Clear() { strings_.clear(); }
 
   const std::vector<DrawnString>& Strings() const { return strings_; }
@@ -64,7 +68,7 @@ class DrawnWords {
   static bool Unchanged(const VideoBytes& video, const DrawnString& string, std::size_t index);
 
  private:
-  void ForgetCoveredBy(const std::vector<ScreenBox>& inked, int size);
+  void ForgetCoveredBy(const DrawnString& drawn);
   void KeepWithinBounds(const VideoBytes& video);
 
   std::vector<DrawnString> strings_;  // oldest first

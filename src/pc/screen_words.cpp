@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kCellWidthPx = kCgaWidthPx / kTextColumns;  // 4
 constexpr int kCellHeightPx = kCgaHeightPx / kTextRows;   // 8
+constexpr int kBlanksWithinRun = 2;
 
 ScreenWord PlacedWord(WordKind kind, const ScreenBox& box) {
   ScreenWord word;
@@ -70,7 +71,16 @@ uint64_t CellsSerial(int row, int column, std::string_view text) {
   return hash | (1ull << 63);  // apart from the drawings' serials, which count from 1
 }
 
-// A row's runs of word cells; one blank between words keeps them in one run.
+// A row's runs of word cells: up to two blanks between words keep them in one run. A run without
+// a letter or a digit (the stars of the title's flag) is a picture.
+bool HasLetterOrDigit(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) {
+    const auto code = static_cast<uint8_t>(c);
+    return (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') ||
+           (code >= 'a' && code <= 'z') || code >= 0x80;
+  });
+}
+
 void AddCellRuns(const Machine& machine, int row, std::vector<ScreenWord>& words) {
   const uint8_t* cells = machine.b800.data() + row * kTextColumns * 2;
   auto word_at = [cells](int column) {
@@ -83,13 +93,23 @@ void AddCellRuns(const Machine& machine, int row, std::vector<ScreenWord>& words
       continue;
     }
     int end = column + 1;
-    while (end < kTextColumns && (word_at(end) || (end + 1 < kTextColumns && word_at(end + 1)))) {
-      ++end;
-    }
+    auto word_within = [&word_at](int from, int blanks) {
+      for (int c = from; c <= from + blanks && c < kTextColumns; ++c) {
+        if (word_at(c)) return true;
+      }
+      return false;
+    };
+    while (end < kTextColumns && word_within(end, kBlanksWithinRun)) ++end;
+    std::string codes;
     std::string text;
     for (int c = column; c < end; ++c) {
-      const uint8_t code = cells[c * 2];
-      AppendUtf8(word_at(c) ? Cp437ToUnicode(code) : U' ', text);
+      const uint8_t code = word_at(c) ? cells[c * 2] : ' ';
+      codes += static_cast<char>(code);
+      AppendUtf8(Cp437ToUnicode(code), text);
+    }
+    if (!HasLetterOrDigit(codes)) {
+      column = end;
+      continue;
     }
     ScreenWord word = PlacedWord(WordKind::kCells, {column * kCellWidthPx, row * kCellHeightPx,
                                                     (end - column) * kCellWidthPx, kCellHeightPx});
@@ -152,7 +172,7 @@ void LabelRegion(int x1, int y1, int x2, int y2, std::string_view words) {
   if (machine.mode != VideoMode::kCga320) return;
   const ScreenBox region{std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1) + 1,
                          std::abs(y2 - y1) + 1};
-  machine.drawn_words.NoteLabel(machine.b800, region, words);
+  machine.drawn_words.NoteLabel(machine.b800, region, words, machine.now_ms);
 }
 
 ScreenWords ReadScreenWords(const Machine& machine) {
@@ -176,12 +196,20 @@ ScreenWords ReadScreenWords(const Machine& machine) {
       AddShownRuns(machine.b800, string, words);
     }
   }
+  SortInReadingOrder(words);
+  screen.words = std::move(words);
+  return screen;
+}
+
+void SortInReadingOrder(std::vector<ScreenWord>& words) {
   std::vector<const ScreenWord*> all;
   for (const ScreenWord& word : words) all.push_back(&word);
+  std::vector<ScreenWord> sorted;
+  sorted.reserve(words.size());
   for (const auto& line : Lines(all)) {
-    for (const ScreenWord* word : line) screen.words.push_back(*word);
+    for (const ScreenWord* word : line) sorted.push_back(*word);
   }
-  return screen;
+  words = std::move(sorted);
 }
 
 std::vector<std::string> ReadingLines(const ScreenWords& screen) {

@@ -16,8 +16,9 @@ struct Machine;
 // screen shows when it holds no text: the walking figure's step, a miss marker, the aeroplane on
 // the map. The label stays while the region holds the pixels it holds now, so it goes with
 // whatever later drawing covers it and comes back with a picture put back; a later label of the
-// same region takes its place, and empty words take it away. The words are in code page 437, as
-// OutTextXY's. It draws nothing and takes no time; outside the graphics mode it does nothing.
+// same region takes its place, and empty words take away every label within the region. The
+// words are in code page 437, as OutTextXY's. It draws nothing and takes no time; outside the
+// graphics mode it does nothing.
 void LabelRegion(int x1, int y1, int x2, int y2, std::string_view words);
 
 enum class WordKind : uint8_t {
@@ -40,10 +41,11 @@ struct ScreenWord {
   int row = 0;        // y_px / 8
   uint8_t color = 0;  // text: the colour drawn, 0 to 3; cells: the first cell's attribute; labels 0
   int size = 1;       // text: the glyphs' scale, each 8 * size pixels square; otherwise 1
-  // The drawing it comes from: the pieces of one OutTextXY share it, a label given again with the
-  // same words while it is still on the screen keeps it, and a picture put back brings its words
-  // back with their serials. A text screen's run has the same serial whenever the same words
-  // stand at the same place.
+  // The drawing it comes from: every OutTextXY and every LabelRegion makes a new one, but a label
+  // given again to its region with the same words within 250 ms (an animation's frames) keeps
+  // its own; the pieces of one OutTextXY share it, and a picture put back brings its words back
+  // with their serials. A text screen's run has the same serial whenever the same words stand at
+  // the same place.
   uint64_t serial = 0;
   std::string text;  // UTF-8, without leading or trailing spaces; never empty
   bool operator==(const ScreenWord&) const = default;
@@ -57,6 +59,10 @@ struct ScreenWords {
 
 // The words on the screen now. Reading costs a look at each kept string's boxes, nothing more.
 ScreenWords ReadScreenWords(const Machine& machine);
+
+// Puts words in reading order: by lines top to bottom (a word joins the line of the topmost word
+// whose height holds its middle), each left to right.
+void SortInReadingOrder(std::vector<ScreenWord>& words);
 
 // The reading: one line of text for each line of the screen, top to bottom, its pieces left to
 // right, each string whole as it was drawn ("pick a letter" as words) with runs of spaces as one;

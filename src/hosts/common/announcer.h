@@ -37,7 +37,7 @@ class Announcer {
   // change. Words that come within kQuietMs of each other are said together, once the screen has
   // stood that long without another.
   static constexpr uint64_t kSettleMs = 200;
-  static constexpr uint64_t kQuietMs = 300;
+  static constexpr uint64_t kQuietMs = 600;
 
   // The screen's words stand as words from from_ms until until_ms (kUntilKey: until a key): a
   // host calls this as each wait begins, since nothing is drawn while the machine waits. Returns
@@ -46,7 +46,8 @@ class Announcer {
   // The same with the machine's words as they stand at machine.now_ms.
   std::vector<Announcement> Hear(const Machine& machine, uint64_t until_ms);
 
-  // The run has ended at end_ms: what still waits to be said, said then.
+  // The run was stopped at end_ms: what had stood and still waits to be said, said then. (A run
+  // that ends by itself leaves its last screen standing: Hear it until kUntilKey instead.)
   std::vector<Announcement> Finish(uint64_t end_ms);
 
  private:
