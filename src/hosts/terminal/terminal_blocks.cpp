@@ -6,6 +6,8 @@
 #include <array>
 #include <cstddef>
 
+#include "hosts/common/frame.h"
+
 namespace pc {
 namespace {
 

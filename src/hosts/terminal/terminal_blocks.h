@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "hosts/common/frame.h"
-
 namespace pc {
+
+struct Frame;
 
 enum class BlockKind : uint8_t {
   kHalfBlocks,  // U+2580 and a space: in every font
