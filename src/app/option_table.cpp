@@ -240,9 +240,14 @@ Text screens are drawn as cells, code page 437 as UTF-8 in the 16 colours
 .B COLORTERM
 is truecolor or 24bit), centred on black in a larger terminal;
 graphics as a sixel or kitty image where the terminal answers that it shows
-them, else in half blocks with 24-bit colour.
+them, else on the same 80 by 25 cells in 24-bit colour: every string the game
+drew, still shown, as text from its cell (a cell is 4 by 8 of the screen's
+pixels), so that a screen reader reads the board as words, and the rest of the
+picture in block characters (see
+.BR \-\-blocks ).
 The terminal needs 80 by 25 cells; at 80 by 24 each text screen is shown
-without one of its two equal blank rows.
+without one of its two equal blank rows, and each graphics screen without a
+row that holds no words.
 A smaller one is asked to grow and the game waits, its clock stopped; Esc or
 Ctrl-C leave.
 Ctrl-Z suspends the game with the terminal given back;
@@ -260,6 +265,32 @@ plays a script first on the virtual clock, then the keyboard takes over;
 and
 .B \-\-volume
 apply as elsewhere.)",
+      },
+      {
+          .name = "--blocks",
+          .value = {"KIND", "needs half or sextants", ""},
+          .take =
+              [](Value v, Options& o) {
+                if (v == "half") o.terminal_blocks = pc::BlockKind::kHalfBlocks;
+                if (v == "sextants") o.terminal_blocks = pc::BlockKind::kSextants;
+                return v == "half" || v == "sextants";
+              },
+          .hosts = kTerminalHost,
+          .group = OptionGroup::kTerminal,
+          .default_text = "sextants in kitty, foot and WezTerm, half blocks elsewhere",
+          .help = "the picture around the words in a terminal without images: half blocks, or "
+                  "the finer sextants (Unicode 13), which not every font has",
+          .manual = R"(The block characters of the picture around the words in a terminal that
+shows no images:
+.B half
+blocks, two colours a cell one above the other, which every font has, or
+.BR sextants ,
+two by three parts a cell (Unicode 13's block sextants), which not every font
+has.
+No query tells whether the terminal's font has them, so by default they are
+used only where the environment names a terminal that draws them itself (kitty,
+foot, WezTerm, also as the terminal a tmux server was started in), and half
+blocks elsewhere.)",
       },
       {
           .name = "--headless",
@@ -496,7 +527,7 @@ const std::vector<GroupEntry>& OptionGroups() {
   static const std::vector<GroupEntry> groups = {
       {OptionGroup::kWindow, "window:", "Window"},
       {OptionGroup::kTerminal,
-       "terminal (text as cells, graphics as sixel or kitty images or half blocks):", "Terminal"},
+       "terminal (text as cells; graphics as sixel, kitty, or words over blocks):", "Terminal"},
       {OptionGroup::kHeadless, "headless (virtual clock, no window, no sound device):", "Headless"},
       {OptionGroup::kOther, "other:", "Other"},
   };

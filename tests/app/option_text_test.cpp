@@ -143,6 +143,7 @@ std::string ValueFor(const std::string& placeholder, int n) {
   const std::string file = "f" + std::to_string(n);
   if (placeholder == "N") return "2";
   if (placeholder == "NAME") return "nearest";
+  if (placeholder == "KIND") return "sextants";
   if (placeholder == "HH:MM:SS") return "08:00:00";
   if (placeholder == "MS") return "10";
   if (placeholder == "T:FILE") return "end:" + file;
