@@ -23,6 +23,7 @@ struct NamedFile {
 std::string CaptureOption(const pc::Capture& capture) {
   const char* name = capture.kind == pc::CaptureKind::kScreenshot ? "--screenshot"
                      : capture.kind == pc::CaptureKind::kText     ? "--text"
+                     : capture.kind == pc::CaptureKind::kWords    ? "--words"
                                                                   : "--cells";
   const std::string when = capture.time_ms ? std::to_string(*capture.time_ms) : "end";
   return std::string(name) + " " + when + ":" + capture.path;

@@ -9,6 +9,7 @@
 #include <deque>
 
 #include "pc/cga.h"
+#include "pc/drawn_words.h"
 
 namespace pc {
 
@@ -71,6 +72,10 @@ struct Machine {
 
   uint64_t now_ms = 0;  // the one clock: only the console library's Delay and ReadKey move it
   Host* host = nullptr;
+
+  // Beside video memory, never in it: the strings and labels of the graphics screen, which
+  // ReadScreenWords (screen_words.h) reads.
+  DrawnWords drawn_words;
 };
 
 // The single machine the program runs on.

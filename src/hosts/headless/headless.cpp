@@ -5,6 +5,7 @@
 #include "hosts/common/frame.h"
 #include "hosts/common/png_file.h"
 #include "pc/machine.h"
+#include "pc/screen_words.h"
 
 namespace pc {
 namespace {
@@ -71,6 +72,9 @@ void HeadlessHost::TakeCapture(Machine& machine, const Capture& capture) {
       written = ReplaceFile(capture.path, cells, error);
       break;
     }
+    case CaptureKind::kWords:
+      written = ReplaceFile(capture.path, ReadingText(ReadScreenWords(machine)), error);
+      break;
   }
   if (!written) failures_.push_back(error);
 }
