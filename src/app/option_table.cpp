@@ -356,6 +356,43 @@ single line
 .BR end ).)",
       },
       {
+          .name = "--words",
+          .value = kCaptureValue,
+          .take = [](Value v, Options& o) { return TakeCapture(pc::CaptureKind::kWords, v, o); },
+          .hosts = kHeadlessHost,
+          .group = OptionGroup::kHeadless,
+          .help = "the words on the screen at T (or 'end') in reading order, a line of text for "
+                  "each line of the screen",
+          .manual = R"(The words on the screen at
+.I T
+(or
+.BR end )
+in reading order, one line of UTF-8 text for each line of the screen, top to
+bottom and left to right: on a graphics screen every string the game drew that
+is still shown, and the game's words for what shows without text (a placeholder
+as
+.BR blank ,
+a letter struck out of the alphabet bar as tried, the walking figure's step,
+the aeroplane's leg); on a text screen its words, without the blocks and
+lines of its pictures.)",
+      },
+      {
+          .name = "--announcements",
+          .value = kFile,
+          .take =
+              [](Value v, Options& o) {
+                o.headless_options.announcements_path = v;
+                return true;
+              },
+          .hosts = kHeadlessHost,
+          .group = OptionGroup::kHeadless,
+          .help = "what changed on the screen, said once per change: 'MS words'",
+          .manual = R"(What changed on the screen, as a player who cannot see the screen is told
+it: one line per change,
+.RI \(dq MS " words" \(dq,
+the words that came and stood, at the virtual time they are said.)",
+      },
+      {
           .name = "--speaker-log",
           .value = kFile,
           .take =

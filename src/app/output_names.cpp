@@ -42,6 +42,10 @@ std::vector<NamedFile> NamedFiles(const ProgramOptions& options) {
   }
   if (!headless.wav_path.empty())
     files.push_back({"--wav " + headless.wav_path, headless.wav_path});
+  if (!headless.announcements_path.empty()) {
+    files.push_back(
+        {"--announcements " + headless.announcements_path, headless.announcements_path});
+  }
   return files;
 }
 

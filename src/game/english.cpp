@@ -64,4 +64,10 @@ const LanguageTable EnglishLanguage{
                .plane_lift_px = 0,
                .arrival_average = 75,
                .closing_frames = true},
+    .spoken = {.blank = "blank",
+               .tried = "tried",
+               .timer_step = "time, step",
+               .of = "of",
+               .aeroplane_leg = "the aeroplane, leg",
+               .out_of_fuel = "out of fuel"},
 };

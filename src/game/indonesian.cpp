@@ -64,4 +64,11 @@ const LanguageTable IndonesianLanguage{
                .plane_lift_px = 1,
                .arrival_average = 76,
                .closing_frames = false},
+    // The out-of-fuel text says it already.
+    .spoken = {.blank = "kosong",
+               .tried = "sudah dicoba",
+               .timer_step = "waktu, langkah",
+               .of = "dari",
+               .aeroplane_leg = "pesawat, etape",
+               .out_of_fuel = ""},
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/guessing.h"
+#include "game/screen_labels.h"
 #include "game/state.h"
 #include "game/tone.h"
 #include "pc/crt.h"
@@ -235,6 +236,7 @@ void DrawBoard() {
   OutTextXY(160, 156, "0");
   OutTextXY(55, 156, "0");
   OutTextXY(265, 156, "0");
+  LabelScoreBoxes("0", "0", "0");
   SetColor(ink);
   if (ColorOn) SetBkColor(8);
   SetFillStyle(EmptyFill, 0);

@@ -40,10 +40,9 @@ struct ScreenWord {
   int row = 0;        // y_px / 8
   uint8_t color = 0;  // text: the colour drawn, 0 to 3; cells: the first cell's attribute; labels 0
   int size = 1;       // text: the glyphs' scale, each 8 * size pixels square; otherwise 1
-  // The drawing it comes from: the pieces of one OutTextXY share it, a label given again with the
-  // same words while it is still on the screen keeps it, and a picture put back brings its words
-  // back with their serials. A text screen's run has the same serial whenever the same words
-  // stand at the same place.
+  // The drawing it comes from: every OutTextXY and every LabelRegion makes a new one, the pieces
+  // of one OutTextXY share it, and a picture put back brings its words back with their serials.
+  // A text screen's run has the same serial whenever the same words stand at the same place.
   uint64_t serial = 0;
   std::string text;  // UTF-8, without leading or trailing spaces; never empty
   bool operator==(const ScreenWord&) const = default;
@@ -57,6 +56,10 @@ struct ScreenWords {
 
 // The words on the screen now. Reading costs a look at each kept string's boxes, nothing more.
 ScreenWords ReadScreenWords(const Machine& machine);
+
+// Puts words in reading order: by lines top to bottom (a word joins the line of the topmost word
+// whose height holds its middle), each left to right.
+void SortInReadingOrder(std::vector<ScreenWord>& words);
 
 // The reading: one line of text for each line of the screen, top to bottom, its pieces left to
 // right, each string whole as it was drawn ("pick a letter" as words) with runs of spaces as one;

@@ -49,6 +49,12 @@ const LanguageTable kDutch{
     .out_of_fuel = "BRANDSTOF OP!",
     .intro = EnglishLanguage.intro,
     .flight = EnglishLanguage.flight,
+    .spoken = {.blank = "leeg",
+               .tried = "geprobeerd",
+               .timer_step = "tijd, stap",
+               .of = "van",
+               .aeroplane_leg = "het vliegtuig, etappe",
+               .out_of_fuel = ""},
 };
 
 class ThirdLanguage : public ::testing::Test {

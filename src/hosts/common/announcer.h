@@ -37,7 +37,7 @@ class Announcer {
   // change. Words that come within kQuietMs of each other are said together, once the screen has
   // stood that long without another.
   static constexpr uint64_t kSettleMs = 200;
-  static constexpr uint64_t kQuietMs = 300;
+  static constexpr uint64_t kQuietMs = 600;
 
   // The screen's words stand as words from from_ms until until_ms (kUntilKey: until a key): a
   // host calls this as each wait begins, since nothing is drawn while the machine waits. Returns

@@ -67,6 +67,9 @@ class HeadlessHost : public Host {
   void TakeCapturesUpTo(Machine& machine, uint64_t time_ms);
   void TakeCapture(Machine& machine, const Capture& capture);
   void FlushSpeakerLog();
+  // The screen's words stand from now until until_ms: the announcer hears them.
+  void Announce(Machine& machine, uint64_t until_ms);
+  void Announce(const std::vector<Announcement>& said);
   bool ScriptUsedUp() const { return !script_.NextTime(); }
 
   HeadlessOptions options_;
@@ -81,6 +84,8 @@ class HeadlessHost : public Host {
   std::vector<std::string> failures_;
   std::vector<std::string> speaker_log_;
   std::vector<SpeakerEvent> speaker_events_;
+  std::unique_ptr<Announcer> announcer_;  // only when announcements are asked for
+  std::unique_ptr<OutputFile> announcements_file_;
   std::vector<Announcement> announcements_;
 };
 
