@@ -172,17 +172,19 @@ bool SpeechDispatcher::StopWithin(int timeout_ms) const {
 void SpeechDispatcher::Run() {
   std::unique_ptr<SsipConnection> connection = Connect();
   if (!connection) return;
-  if (!Greet(*connection)) return;
-  while (std::optional<Utterance> utterance = NextDue()) {
-    if (!Speak(*connection, *utterance)) return;
+  if (Greet(*connection)) {
+    while (std::optional<Utterance> utterance = NextDue()) {
+      if (!Speak(*connection, *utterance)) break;
+    }
   }
-  // The game is gone: so are its words, said or waiting.
-  connection->SendLast("CANCEL self\r\nQUIT\r\n");
+  // The game is gone: so are its words, said or waiting. A connection left in the middle of a
+  // command is only closed.
+  if (connection->Alive()) connection->SendLast("CANCEL self\r\nQUIT\r\n");
 }
 
 std::unique_ptr<SsipConnection> SpeechDispatcher::Connect() {
   if (!setup_.address) {
-    Fail("no speech (" + setup_.address_error + ")", "no speech: no speech-dispatcher address");
+    Fail("no speech: " + setup_.address_error, "no speech: SPEECHD_ADDRESS not understood");
     return nullptr;
   }
   const SpeechAddress& address = *setup_.address;
@@ -195,9 +197,9 @@ std::unique_ptr<SsipConnection> SpeechDispatcher::Connect() {
   const bool nobody = error_number == ENOENT || error_number == ECONNREFUSED;
   if (nobody && address.is_default) return ConnectAfterStarting(address, nothing_there);
   if (address.is_default) {
-    Fail("no speech (" + nothing_there + ")", "no speech: speech-dispatcher did not answer");
+    Fail("no speech: " + nothing_there, "no speech: speech-dispatcher did not answer");
   } else {
-    Fail("no speech (" + nothing_there + ", which SPEECHD_ADDRESS names)",
+    Fail("no speech: " + nothing_there + ", which SPEECHD_ADDRESS names",
          "no speech: nothing at SPEECHD_ADDRESS");
   }
   return nullptr;
@@ -205,12 +207,13 @@ std::unique_ptr<SsipConnection> SpeechDispatcher::Connect() {
 
 std::unique_ptr<SsipConnection> SpeechDispatcher::ConnectAfterStarting(
     const SpeechAddress& address, const std::string& nothing_there) {
-  const pid_t pid = StartServer(setup_.spawn_command, address.path);
+  const std::string& command = setup_.spawn_command;
+  const pid_t pid = StartServer(command, address.path);
   if (pid < 0) {
     const bool missing = errno == ENOENT;
-    Fail("no speech (" + nothing_there + ", and " + setup_.spawn_command +
-             (missing ? " is not installed)"
-                      : " could not be started: " + std::string(std::strerror(errno)) + ")"),
+    Fail("no speech: " + nothing_there + ", and " + command +
+             (missing ? " is not installed"
+                      : " could not be started (" + std::string(std::strerror(errno)) + ")"),
          missing ? "no speech: speech-dispatcher is not installed"
                  : "no speech: speech-dispatcher did not start");
     return nullptr;
@@ -228,8 +231,8 @@ std::unique_ptr<SsipConnection> SpeechDispatcher::ConnectAfterStarting(
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    Fail("no speech (" + nothing_there + ", and " + setup_.spawn_command + " --spawn ended with " +
-             StatusText(status) + ": autospawn may be off in its speechd.conf)",
+    Fail("no speech: " + nothing_there + ", and " + command + " --spawn ended with " +
+             StatusText(status) + " (DisableAutoSpawn in its speechd.conf, or it failed)",
          "no speech: speech-dispatcher did not start");
     return nullptr;
   }
@@ -242,7 +245,7 @@ std::unique_ptr<SsipConnection> SpeechDispatcher::ConnectAfterStarting(
     }
     if (StopWithin(kStartRetryMs)) return nullptr;
   }
-  Fail("no speech (" + setup_.spawn_command + " was started, but " + nothing_there + ")",
+  Fail("no speech: " + command + " was started, but " + nothing_there,
        "no speech: speech-dispatcher did not start");
   return nullptr;
 }
@@ -254,7 +257,7 @@ bool SpeechDispatcher::Greet(SsipConnection& connection) {
                                   std::string("SET self LANGUAGE ") + kFirstLanguage}) {
     if (!connection.Command(line, error)) {
       if (!Stopping()) {
-        Fail("no speech (speech-dispatcher at " + setup_.address->Shown() + ": " + error + ")",
+        Fail("no speech: speech-dispatcher at " + setup_.address->Shown() + ": " + error,
              "no speech: speech-dispatcher refused");
       }
       return false;
@@ -274,7 +277,7 @@ bool SpeechDispatcher::Speak(SsipConnection& connection, const Utterance& uttera
   }
   said = said && connection.Speak(utterance.text, error);
   if (!said && !Stopping()) {
-    Fail("no more speech (speech-dispatcher at " + setup_.address->Shown() + ": " + error + ")",
+    Fail("speech stopped: speech-dispatcher at " + setup_.address->Shown() + ": " + error,
          "speech stopped");
   }
   return said;

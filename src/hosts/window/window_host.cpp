@@ -82,7 +82,10 @@ class WindowHost : public Host {
         muted_(muted) {
     if (!options.replay.empty()) replay_.emplace(options.replay);
     if (options.fullscreen) cursor_.Hide();
-    if (options.speak) speech_ = std::make_unique<WindowSpeech>(SpeechTroubled);
+    if (options.speak) {
+      SpeechEvent();  // registered here, before the speech thread can push one
+      speech_ = std::make_unique<WindowSpeech>(SpeechTroubled);
+    }
     ShowState();
   }
 
@@ -139,6 +142,7 @@ class WindowHost : public Host {
     // A replay goes on to its next key at that key's time, as the headless host does.
     while (machine.keys.Empty() && replay_ && replay_->NextTime()) {
       reached_ms = std::max(reached_ms, *replay_->NextTime());
+      if (speech_) speech_->HearUntil(reached_ms, WallTimes());
       WaitUntil(machine, reached_ms);
     }
     int64_t started_ns = SteadyNowNs();
@@ -152,10 +156,11 @@ class WindowHost : public Host {
       }
       if (!machine.keys.Empty()) break;
       Refresh(machine, SteadyClock::now());
-      WaitForEvent(machine, std::nullopt);
+      WaitForEvent(machine, HearDuringKeyWait(reached_ms, started_ns));
     }
     // The machine lived through the wait too; the deadlines after it count from now.
     reached_ms += pacer_.UntimedWaitEnded(reached_ms, started_ns, SteadyNowNs());
+    if (speech_) speech_->HearUntil(reached_ms, WallTimes());
     RecordKeys(reached_ms);
     return reached_ms - machine.now_ms;
   }
@@ -168,7 +173,6 @@ class WindowHost : public Host {
 
   void Finish(Machine& machine, const ProgramEnd& end) override {
     if (closed_ || end.exit_code != 0 || end.at_once) return;
-    if (speech_) speech_->Finish(machine);
     // The last screen stays up, so the final score can be read, until a key or the close button;
     // keys typed before the end do not count.
     SDL_PumpEvents();
@@ -176,12 +180,14 @@ class WindowHost : public Host {
     finishing_ = true;
     pause_ = {};
     display_->Title().SetState("press a key to close");
+    Hear(machine, kUntilKey);
+    const int64_t started_ns = SteadyNowNs();
     try {
       while (!key_after_end_) {
         PumpEvents(machine);
         if (key_after_end_) break;
         display_->Refresh(machine, SteadyClock::now());
-        WaitForEvent(machine, std::nullopt);
+        WaitForEvent(machine, HearDuringKeyWait(machine.now_ms, started_ns));
       }
     } catch (const ProgramEnd& end_of_wait) {
       // The close button: the program is ending anyway. A signal tells its own exit code.
@@ -216,10 +222,22 @@ class WindowHost : public Host {
 
   // The screen's words go to the speech as each wait begins, nothing being drawn during it.
   void Hear(const Machine& machine, uint64_t until_ms) {
-    if (!speech_) return;
-    speech_->Hear(machine, until_ms, [this](uint64_t machine_ms) {
-      return pacer_.Deadline(machine_ms, SteadyNowNs());
-    });
+    if (speech_) speech_->BeginWait(machine, until_ms, WallTimes());
+  }
+
+  // A key wait that began at started_ns, the machine's clock at reached_ms, hears as far as the
+  // wall clock has taken it, as the headless host would for a key typed now; the wait wakes to
+  // hear on.
+  std::optional<SteadyClock::time_point> HearDuringKeyWait(uint64_t reached_ms,
+                                                           int64_t started_ns) {
+    if (!speech_) return std::nullopt;
+    const int64_t waited_ms = std::max<int64_t>(SteadyNowNs() - started_ns, 0) / 1'000'000;
+    speech_->HearUntil(reached_ms + static_cast<uint64_t>(waited_ms), WallTimes());
+    return SteadyClock::now() + WindowSpeech::kKeyWaitHearing;
+  }
+
+  WallTimeOf WallTimes() {
+    return [this](uint64_t machine_ms) { return pacer_.Deadline(machine_ms, SteadyNowNs()); };
   }
 
   // Told once, as the missing sound is; the game plays on without it.
@@ -227,7 +245,8 @@ class WindowHost : public Host {
     std::optional<SpeechTrouble> trouble = speech_ ? speech_->Trouble() : std::nullopt;
     if (!trouble || speech_trouble_told_) return;
     speech_trouble_told_ = true;
-    std::fprintf(stderr, "zirkopan: %s\n", ShownName(trouble->reason).c_str());
+    std::fprintf(stderr, "zirkopan: %s; the game plays on without it\n",
+                 ShownName(trouble->reason).c_str());
     display_->Title().Note(trouble->note, SteadyClock::now());
   }
 

@@ -4,7 +4,6 @@
 
 #include <set>
 
-#include "hosts/common/steady_ns.h"
 #include "pc/machine.h"
 #include "pc/words_language.h"
 
@@ -12,7 +11,7 @@ namespace pc {
 namespace {
 
 // Until the game names its language (the title and its question are in both), English.
-constexpr char kUntilTold[] = "en";
+constexpr char kUntilNamed[] = "en";
 
 std::size_t TextChars(const ScreenWords& words) {
   std::size_t chars = 0;
@@ -33,23 +32,17 @@ bool AnotherScreen(const ScreenWords& before, const ScreenWords& now) {
   return 2 * kept_chars < TextChars(now);
 }
 
-std::vector<Announced> AnnouncementFeed::Hear(const Machine& machine, uint64_t until_ms) {
-  ScreenWords words = ReadScreenWords(machine);
-  std::vector<Announcement> announcements = announcer_.Hear(words, machine.now_ms, until_ms);
-  return Told(machine, words, std::move(announcements));
-}
-
-std::vector<Announced> AnnouncementFeed::Finish(const Machine& machine) {
-  return Told(machine, ReadScreenWords(machine), announcer_.Finish(machine.now_ms));
-}
-
-std::vector<Announced> AnnouncementFeed::Told(const Machine& machine, const ScreenWords& words,
-                                              std::vector<Announcement> announcements) {
-  std::vector<Announced> told;
-  if (announcements.empty()) return told;
+std::string SpokenLanguage(const Machine& machine) {
   const std::string& named = WordsLanguage(machine);
-  const std::string language = named.empty() ? kUntilTold : named;
-  // The first of them may be of a new screen; those with it are of the same.
+  return named.empty() ? kUntilNamed : named;
+}
+
+std::vector<Announced> AnnouncementFeed::Hear(const ScreenWords& words, const std::string& language,
+                                              uint64_t from_ms, uint64_t until_ms) {
+  std::vector<Announced> told;
+  std::vector<Announcement> announcements = announcer_.Hear(words, from_ms, until_ms);
+  if (announcements.empty()) return told;
+  // The first may be of a new screen; those that come with it are of the same one.
   bool new_screen = !last_told_ || AnotherScreen(*last_told_, words);
   for (Announcement& announcement : announcements) {
     told.push_back({announcement.time_ms, std::move(announcement.text), language, new_screen});
@@ -62,22 +55,25 @@ std::vector<Announced> AnnouncementFeed::Told(const Machine& machine, const Scre
 WindowSpeech::WindowSpeech(std::function<void()> on_trouble)
     : voice_(SpeechSetupFrom(TheSpeechEnvironment()), std::move(on_trouble)) {}
 
-void WindowSpeech::Hear(const Machine& machine, uint64_t until_ms,
-                        const std::function<int64_t(uint64_t)>& wall_ns) {
+void WindowSpeech::BeginWait(const Machine& machine, uint64_t until_ms, const WallTimeOf& wall_ns) {
+  // What a key wait had still to say was due by the time it ended, and so before this wait.
   voice_.SayWaitingNow();
-  Say(feed_.Hear(machine, until_ms), wall_ns);
+  words_ = ReadScreenWords(machine);
+  language_ = SpokenLanguage(machine);
+  heard_until_ms_ = machine.now_ms;
+  // The words count from the wait's start even when a key wait hears nothing more yet.
+  Hear(until_ms == kUntilKey ? machine.now_ms : until_ms, wall_ns);
 }
 
-void WindowSpeech::Finish(const Machine& machine) {
-  voice_.SayWaitingNow();
-  Say(feed_.Finish(machine), [](uint64_t) { return SteadyNowNs(); });
+void WindowSpeech::HearUntil(uint64_t reached_ms, const WallTimeOf& wall_ns) {
+  if (reached_ms > heard_until_ms_) Hear(reached_ms, wall_ns);
 }
 
-void WindowSpeech::Say(std::vector<Announced> announced,
-                       const std::function<int64_t(uint64_t)>& wall_ns) {
-  for (Announced& each : announced) {
+void WindowSpeech::Hear(uint64_t until_ms, const WallTimeOf& wall_ns) {
+  for (Announced& each : feed_.Hear(words_, language_, heard_until_ms_, until_ms)) {
     voice_.Say({wall_ns(each.time_ms), std::move(each.text), each.language, each.new_screen});
   }
+  heard_until_ms_ = until_ms;
 }
 
 }  // namespace pc

@@ -1,11 +1,12 @@
-// The window speaks (--speak): at every wait the screen's words go to the announcer, and each
-// announcement is said through speech-dispatcher when the machine's clock reaches its time, in
-// the language the game said it speaks (English until then).
+// The window speaks (--speak): the screen's words go to the announcer as the machine's clock
+// passes, just as the headless host hears them, and each announcement is said through
+// speech-dispatcher when the clock reaches its time, in the language the game said it speaks
+// (English until then).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ struct Machine;
 // question after the one before it are another.
 bool AnotherScreen(const ScreenWords& before, const ScreenWords& now);
 
+// The language the machine's words are said in: the game's, or English before it named one.
+std::string SpokenLanguage(const Machine& machine);
+
 // An announcement as the window says it.
 struct Announced {
   uint64_t time_ms = 0;
@@ -33,40 +37,48 @@ struct Announced {
   bool operator==(const Announced&) const = default;
 };
 
-// The announcer fed as the window feeds it, with what the window adds: the language and whether
-// a screen is new. Hosts that test the window's speech on the virtual clock feed one the same way.
+// The announcer with what the window adds to each announcement: its language and whether its
+// screen is new. A test feeds one as the headless host feeds its announcer, to know what the
+// window says.
 class AnnouncementFeed {
  public:
-  // As a wait until until_ms (kUntilKey: a key wait) begins.
-  std::vector<Announced> Hear(const Machine& machine, uint64_t until_ms);
-  // At the end of the run.
-  std::vector<Announced> Finish(const Machine& machine);
+  // The words stand from from_ms until until_ms, as Announcer::Hear.
+  std::vector<Announced> Hear(const ScreenWords& words, const std::string& language,
+                              uint64_t from_ms, uint64_t until_ms);
 
  private:
-  std::vector<Announced> Told(const Machine& machine, const ScreenWords& words,
-                              std::vector<Announcement> announcements);
-
   Announcer announcer_;
   std::optional<ScreenWords> last_told_;  // the words the last announcement was of
 };
 
+// The steady clock's time, in nanoseconds, at which the machine's clock reaches a time.
+using WallTimeOf = std::function<int64_t(uint64_t machine_ms)>;
+
 class WindowSpeech {
  public:
+  // A key wait, and the last screen's wait for a key, hear this often as they go on.
+  static constexpr std::chrono::milliseconds kKeyWaitHearing{100};
+
   // Speaks to speech-dispatcher as the environment names it; on_trouble is called from the
   // speech thread when there is no speech (Trouble says why).
   explicit WindowSpeech(std::function<void()> on_trouble);
 
-  // As each wait begins: wall_ns gives the steady clock's time at which the machine's clock
-  // reaches a time. What an earlier key wait left unsaid, the key having come first, is said now.
-  void Hear(const Machine& machine, uint64_t until_ms,
-            const std::function<int64_t(uint64_t)>& wall_ns);
-  void Finish(const Machine& machine);
+  // A wait begins: the screen's words stand from the machine's time until until_ms, whose
+  // announcements are said at the wall times wall_ns gives. A key wait (kUntilKey) hears only as
+  // far as HearUntil says it has lasted.
+  void BeginWait(const Machine& machine, uint64_t until_ms, const WallTimeOf& wall_ns);
+  // The key wait under way has lasted until reached_ms (a replay's next key: will have): what is
+  // due by then is said at its time.
+  void HearUntil(uint64_t reached_ms, const WallTimeOf& wall_ns);
   std::optional<SpeechTrouble> Trouble() const { return voice_.Trouble(); }
 
  private:
-  void Say(std::vector<Announced> announced, const std::function<int64_t(uint64_t)>& wall_ns);
+  void Hear(uint64_t until_ms, const WallTimeOf& wall_ns);
 
   AnnouncementFeed feed_;
+  ScreenWords words_;  // as the wait under way began: nothing is drawn during a wait
+  std::string language_;
+  uint64_t heard_until_ms_ = 0;
   SpeechDispatcher voice_;
 };
 
