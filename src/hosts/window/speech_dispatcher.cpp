@@ -210,12 +210,15 @@ std::unique_ptr<SsipConnection> SpeechDispatcher::ConnectAfterStarting(
   const std::string& command = setup_.spawn_command;
   const pid_t pid = StartServer(command, address.path);
   if (pid < 0) {
-    const bool missing = errno == ENOENT;
-    Fail("no speech: " + nothing_there + ", and " + command +
-             (missing ? " is not installed"
-                      : " could not be started (" + std::string(std::strerror(errno)) + ")"),
-         missing ? "no speech: speech-dispatcher is not installed"
-                 : "no speech: speech-dispatcher did not start");
+    const int fault = errno;
+    const bool missing = fault == ENOENT;
+    // Appended, not joined: a short text the compiler builds in pieces would leave word halves
+    // in the program, which Debian's checks take for misspellings.
+    std::string reason = "no speech: " + nothing_there + ", and " + command;
+    reason.append(missing ? " is not installed" : " could not be started (");
+    if (!missing) reason.append(std::strerror(fault)).append(")");
+    Fail(reason, missing ? "no speech: speech-dispatcher is not installed"
+                         : "no speech: speech-dispatcher did not start");
     return nullptr;
   }
   // It ends once the server it started listens, or at once when it starts none.
