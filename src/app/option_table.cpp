@@ -224,6 +224,28 @@ made when missing (see
 game is timed, and a minimised window pauses it either way.)",
       },
       {
+          .name = "--speak",
+          .value = kSwitch,
+          .take = [](Value, Options& o) { return o.window.speak = true; },
+          .hosts = kWindowHost,
+          .group = OptionGroup::kWindow,
+          .default_text = "silent but for the speaker",
+          .help = "say what changes on the screen through speech-dispatcher",
+          .manual = R"(Say what changes on the screen through speech-dispatcher, as it changes: the
+question asked, a letter found or missed with the points, a timer step, a word
+lost or solved, the scores, the route map, the ending.
+Each is said once, when its words have stood a moment, in English and, once the
+language is chosen, in that language; a new screen cuts off what is still said
+of the one before.
+speech-dispatcher is found as its own clients find it, through
+.B SPEECHD_ADDRESS
+or its socket in
+.BR $XDG_RUNTIME_DIR ,
+and started when nothing listens there.
+Without it, one line on standard error and a note in the title bar say so, and
+the game plays as without the option.)",
+      },
+      {
           .name = "--terminal",
           .value = kSwitch,
           .take = [](Value, Options& o) { return o.terminal = true; },

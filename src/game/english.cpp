@@ -4,6 +4,7 @@
 
 const LanguageTable EnglishLanguage{
     .name = "English",
+    .words_language = "en",
     .lexicon_file = "engl.lex",
     .missing_lexicon_message = "FILE \"engl.lex\" cannot be found",
     .choice = {.key = '1',

@@ -4,6 +4,7 @@
 
 const LanguageTable IndonesianLanguage{
     .name = "Indonesian",
+    .words_language = "id",
     .lexicon_file = "indo.lex",
     .missing_lexicon_message = "FILE indo.lex  ??????",
     .choice = {.key = '2',

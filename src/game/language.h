@@ -78,7 +78,8 @@ struct SpokenWords {
 };
 
 struct LanguageTable {
-  const char* name = "";  // for messages and test names
+  const char* name = "";            // for messages and test names
+  const char* words_language = "";  // its BCP 47 tag, which the PC tells a voice ("en")
   const char* lexicon_file = "";
   const char* missing_lexicon_message = "";
 

@@ -15,6 +15,7 @@
 #include "pc/crt.h"
 #include "pc/graph.h"
 #include "pc/machine.h"
+#include "pc/words_language.h"
 #include "picture/pcx.h"
 #include "picture/pictures.h"
 #include "presentation/animations.h"
@@ -100,6 +101,7 @@ void AskLanguage() {
     if (KeyPressed()) chosen = LanguageOfKey(UpCase(ReadKey()));
   } while (chosen == nullptr);
   CurrentLanguage = chosen;
+  pc::SetWordsLanguage(chosen->words_language);
 }
 
 // The chosen country's flag slides towards the middle of the screen, ticking.

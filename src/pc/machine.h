@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <string>
 
 #include "pc/cga.h"
 #include "pc/drawn_words.h"
@@ -78,6 +79,7 @@ struct Machine {
   // Beside video memory, never in it: the strings and labels of the graphics screen, which
   // ReadScreenWords (screen_words.h) reads.
   DrawnWords drawn_words;
+  std::string words_language;  // the words' language as the program said it (words_language.h)
 };
 
 // The single machine the program runs on.
