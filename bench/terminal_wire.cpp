@@ -1,7 +1,8 @@
 // What the terminal host costs on the wire and in CPU: the program runs in a pseudo-terminal this
-// driver plays (answering the image query as a sixel, a kitty or a plain terminal), and it
-// measures the bytes sent per second while a word's timer runs, the CPU used while the title
-// waits for a key, and the time from a key to the changed screen's first byte.
+// driver plays (answering the image query as a sixel, a kitty or a plain terminal, which gets the
+// board's words over half blocks or sextants), and it measures the bytes sent per second while a
+// word's timer runs, the CPU used while the title waits for a key, and the time from a key to the
+// changed screen's first byte.
 //   build-bench/bench/terminal_wire BINARY DATA_DIR [SECONDS]
 #include <fcntl.h>
 #include <poll.h>
@@ -28,9 +29,11 @@ using namespace std::chrono_literals;
 
 enum class Answers { kSixel, kKitty, kNeither };
 
-const char* NameOf(Answers answers) {
+// A plain terminal draws graphics as cells of half blocks or sextants.
+const char* NameOf(Answers answers, const std::string& blocks) {
   return answers == Answers::kSixel   ? "sixel"
          : answers == Answers::kKitty ? "kitty"
+         : blocks == "sextants"       ? "sextants"
                                       : "half blocks";
 }
 
@@ -177,12 +180,14 @@ void KeyAtTheTitle(const std::string& binary, const std::string& data) {
       ms[ms.size() / 2], ms.back(), ms.size());
 }
 
-void TimerRuns(const std::string& binary, const std::string& data, Answers answers, int seconds) {
+void TimerRuns(const std::string& binary, const std::string& data, Answers answers,
+               const std::string& blocks, int seconds) {
   const std::string keys = std::filesystem::temp_directory_path() / "terminal_wire_keys";
   std::ofstream(keys) << "@0 <SPACE>1NN<SPACE>\n@21000 1\n";
-  Session session(binary,
-                  {"--terminal", "--clock-start", "12:00:00", "--data-dir", data, "--keys", keys},
-                  answers, true);
+  std::vector<std::string> arguments = {"--terminal", "--clock-start", "12:00:00", "--data-dir",
+                                        data,         "--keys",        keys};
+  if (!blocks.empty()) arguments.insert(arguments.end(), {"--blocks", blocks});
+  Session session(binary, arguments, answers, true);
   session.ReadFor(3s);  // the script on the virtual clock, then the board on the wall clock
   auto started = Clock::now();
   std::size_t bytes = session.ReadFor(std::chrono::seconds(seconds));
@@ -197,7 +202,7 @@ void TimerRuns(const std::string& binary, const std::string& data, Answers answe
   std::sort(ms.begin(), ms.end());
   std::printf(
       "%-11s while the word's timer runs: %.0f bytes/s; a letter to its frame: median %.0f ms\n",
-      NameOf(answers), bytes / elapsed, ms[ms.size() / 2]);
+      NameOf(answers, blocks), bytes / elapsed, ms[ms.size() / 2]);
 }
 
 }  // namespace
@@ -213,7 +218,8 @@ int main(int argc, char** argv) {
   IdleAtTheTitle(binary, data, seconds, false);
   KeyAtTheTitle(binary, data);
   for (Answers answers : {Answers::kSixel, Answers::kKitty, Answers::kNeither}) {
-    TimerRuns(binary, data, answers, seconds);
+    TimerRuns(binary, data, answers, "", seconds);
   }
+  TimerRuns(binary, data, Answers::kNeither, "sextants", seconds);
   return 0;
 }

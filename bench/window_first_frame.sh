@@ -15,11 +15,14 @@ probe=${PROBE:-$here/build-bench/bench/window_first_frame}
 data_dir=${ZIRKOPAN_DATA:-$here/data}
 
 source "$here/bench/start_xvfb.sh"
-trap 'kill "$xvfb" 2>/dev/null || true' EXIT
+# A new empty folder for the window's settings: none a player kept changes what is measured.
+config=$(mktemp -d)
+trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$config"' EXIT
 
 for driver in dummy disk none; do
   echo "== SDL_AUDIODRIVER=${driver/none/(unset), no sound device}"
-  settings=(env -u SDL_AUDIODRIVER DISPLAY="$display" SDL_DISKAUDIOFILE=/dev/null)
+  settings=(env -u SDL_AUDIODRIVER DISPLAY="$display" SDL_DISKAUDIOFILE=/dev/null
+            XDG_CONFIG_HOME="$config")
   [[ $driver != none ]] && settings+=(SDL_AUDIODRIVER="$driver")
   "${settings[@]}" "$probe" "$binary" "$runs" --data-dir "$data_dir" "$@"
 done

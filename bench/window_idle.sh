@@ -16,17 +16,20 @@ data_dir=${ZIRKOPAN_DATA:-$here/data}
 ticks_per_s=$(getconf CLK_TCK)
 
 source "$here/bench/start_xvfb.sh"
+# A new empty folder for the window's settings: none a player kept changes what is measured.
+config=$(mktemp -d)
 game=""
 cleanup() {
   [[ -n $game ]] && kill "$game" 2>/dev/null || true
   kill "$xvfb" 2>/dev/null || true
+  rm -rf "$config"
 }
 trap cleanup EXIT
 
 cpu_ticks() { awk '{print $14 + $15}' "$1/stat"; }
 
 start_ns=$(date +%s%N)
-DISPLAY=$display "$binary" --data-dir "$data_dir" "$@" >/dev/null 2>/dev/null &
+DISPLAY=$display XDG_CONFIG_HOME=$config "$binary" --data-dir "$data_dir" "$@" >/dev/null 2>/dev/null &
 game=$!
 until DISPLAY=$display xdotool search --onlyvisible --name Zirkopan >/dev/null 2>&1; do
   sleep 0.01

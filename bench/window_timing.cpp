@@ -2,18 +2,40 @@
 // keep its total length, since each wait ends at a deadline counted from the previous one.
 // Needs a display (DISPLAY, e.g. an Xvfb).
 //   window_timing [COUNT] [DELAY_MS]
+#include <stdlib.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "hosts/window/window.h"
 #include "pc/crt.h"
 #include "pc/machine.h"
 #include "pc/power_on.h"
 
+namespace {
+
+// The window reads the settings a player kept (a volume, fullscreen, a scaler) from
+// $XDG_CONFIG_HOME: here a new empty folder, removed at exit, so that none changes the figure.
+bool KeepNoSettings() {
+  static std::string folder =
+      (std::filesystem::temp_directory_path() / "zirkopan-bench-XXXXXX").string();
+  if (mkdtemp(folder.data()) == nullptr) return false;
+  std::atexit([] { std::filesystem::remove_all(folder); });
+  return setenv("XDG_CONFIG_HOME", folder.c_str(), 1) == 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   int count = argc > 1 ? std::atoi(argv[1]) : 500;
   int delay_ms = argc > 2 ? std::atoi(argv[2]) : 10;
+  if (!KeepNoSettings()) {
+    std::perror("window_timing: a folder for the window's settings");
+    return 2;
+  }
   std::string error;
   pc::WindowOptions options;
   options.scale = 1;

@@ -101,6 +101,7 @@ std::unique_ptr<pc::Host> MakeTerminal(const app::ProgramOptions& options,
   pc::TerminalOptions terminal;
   terminal.keys = options.headless_options.keys;
   terminal.max_time_ms = options.headless_options.max_time_ms;
+  terminal.blocks = options.terminal_blocks;
   sound = AddSound(options, terminal);
   return pc::MakeTerminalHost(std::move(terminal), error);
 }

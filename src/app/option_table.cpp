@@ -224,6 +224,28 @@ made when missing (see
 game is timed, and a minimised window pauses it either way.)",
       },
       {
+          .name = "--speak",
+          .value = kSwitch,
+          .take = [](Value, Options& o) { return o.window.speak = true; },
+          .hosts = kWindowHost,
+          .group = OptionGroup::kWindow,
+          .default_text = "silent but for the speaker",
+          .help = "say what changes on the screen through speech-dispatcher",
+          .manual = R"(Say what changes on the screen through speech-dispatcher, as it changes: the
+question asked, a letter found or missed with the points, a timer step, a word
+lost or solved, the scores, the route map, the ending.
+Each is said once, when its words have stood a moment, in English and, once the
+language is chosen, in that language; a new screen cuts off what is still said
+of the one before.
+speech-dispatcher is found as its own clients find it, through
+.B SPEECHD_ADDRESS
+or its socket in
+.BR $XDG_RUNTIME_DIR ,
+and started when nothing listens there.
+Without it, one line on standard error and a note in the title bar say so, and
+the game plays as without the option.)",
+      },
+      {
           .name = "--terminal",
           .value = kSwitch,
           .take = [](Value, Options& o) { return o.terminal = true; },
@@ -240,9 +262,14 @@ Text screens are drawn as cells, code page 437 as UTF-8 in the 16 colours
 .B COLORTERM
 is truecolor or 24bit), centred on black in a larger terminal;
 graphics as a sixel or kitty image where the terminal answers that it shows
-them, else in half blocks with 24-bit colour.
+them, else on the same 80 by 25 cells in 24-bit colour: every string the game
+drew, still shown, as text from its cell (a cell is 4 by 8 of the screen's
+pixels), so that a screen reader reads the board as words, and the rest of the
+picture in block characters (see
+.BR \-\-blocks ).
 The terminal needs 80 by 25 cells; at 80 by 24 each text screen is shown
-without one of its two equal blank rows.
+without one of its two equal blank rows, and each graphics screen without a
+row that holds no words.
 A smaller one is asked to grow and the game waits, its clock stopped; Esc or
 Ctrl-C leave.
 Ctrl-Z suspends the game with the terminal given back;
@@ -260,6 +287,32 @@ plays a script first on the virtual clock, then the keyboard takes over;
 and
 .B \-\-volume
 apply as elsewhere.)",
+      },
+      {
+          .name = "--blocks",
+          .value = {"KIND", "needs half or sextants", ""},
+          .take =
+              [](Value v, Options& o) {
+                if (v == "half") o.terminal_blocks = pc::BlockKind::kHalfBlocks;
+                if (v == "sextants") o.terminal_blocks = pc::BlockKind::kSextants;
+                return v == "half" || v == "sextants";
+              },
+          .hosts = kTerminalHost,
+          .group = OptionGroup::kTerminal,
+          .default_text = "sextants in kitty, foot and WezTerm, half blocks elsewhere",
+          .help = "the picture around the words in a terminal without images: half blocks, or "
+                  "the finer sextants (Unicode 13), which not every font has",
+          .manual = R"(The block characters of the picture around the words in a terminal that
+shows no images:
+.B half
+blocks, two colours a cell one above the other, which every font has, or
+.BR sextants ,
+two by three parts a cell (Unicode 13's block sextants), which not every font
+has.
+No query tells whether the terminal's font has them, so by default they are
+used only where the environment names a terminal that draws them itself (kitty,
+foot, WezTerm, also as the terminal a tmux server was started in), and half
+blocks elsewhere.)",
       },
       {
           .name = "--headless",
@@ -332,6 +385,43 @@ single line
 .I T
 (or
 .BR end ).)",
+      },
+      {
+          .name = "--words",
+          .value = kCaptureValue,
+          .take = [](Value v, Options& o) { return TakeCapture(pc::CaptureKind::kWords, v, o); },
+          .hosts = kHeadlessHost,
+          .group = OptionGroup::kHeadless,
+          .help = "the words on the screen at T (or 'end') in reading order, a line of text for "
+                  "each line of the screen",
+          .manual = R"(The words on the screen at
+.I T
+(or
+.BR end )
+in reading order, one line of UTF-8 text for each line of the screen, top to
+bottom and left to right: on a graphics screen every string the game drew that
+is still shown, and the game's words for what shows without text (a placeholder
+as
+.BR blank ,
+a letter struck out of the alphabet bar as tried, the walking figure's step,
+the aeroplane's leg); on a text screen its words, without the blocks and
+lines of its pictures.)",
+      },
+      {
+          .name = "--announcements",
+          .value = kFile,
+          .take =
+              [](Value v, Options& o) {
+                o.headless_options.announcements_path = v;
+                return true;
+              },
+          .hosts = kHeadlessHost,
+          .group = OptionGroup::kHeadless,
+          .help = "what changed on the screen, said once per change: 'MS words'",
+          .manual = R"(What changed on the screen, as a player who cannot see the screen is told
+it: one line per change,
+.RI \(dq MS " words" \(dq,
+the words that came and stood, at the virtual time they are said.)",
       },
       {
           .name = "--speaker-log",
@@ -459,7 +549,7 @@ const std::vector<GroupEntry>& OptionGroups() {
   static const std::vector<GroupEntry> groups = {
       {OptionGroup::kWindow, "window:", "Window"},
       {OptionGroup::kTerminal,
-       "terminal (text as cells, graphics as sixel or kitty images or half blocks):", "Terminal"},
+       "terminal (text as cells; graphics as sixel, kitty, or words over blocks):", "Terminal"},
       {OptionGroup::kHeadless, "headless (virtual clock, no window, no sound device):", "Headless"},
       {OptionGroup::kOther, "other:", "Other"},
   };

@@ -95,7 +95,7 @@ std::string TerminalsBorrowedOptions() {
   std::vector<std::string> names;
   for (const OptionEntry& option : OptionTable()) {
     if (option.role == OptionRole::kSetting && (option.hosts & kTerminalHost) != 0 &&
-        option.hosts != kEveryHost) {
+        option.hosts != kEveryHost && option.hosts != kTerminalHost) {
       names.emplace_back(option.name);
     }
   }
@@ -109,6 +109,9 @@ std::string Refusal(Hosts chosen, const OptionEntry& option) {
   if (chosen == kTerminalHost) {
     return name + " does not go with --terminal, which takes only " + TerminalsBorrowedOptions() +
            " of the other hosts' options";
+  }
+  if (option.hosts == kTerminalHost) {
+    return name + " works only with --terminal, for a terminal that shows no images";
   }
   if (chosen == kHeadlessHost && (option.hosts & kWindowHost) != 0) {
     return name + " is an option of the window; --headless has no window";

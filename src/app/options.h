@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "hosts/headless/headless.h"
+#include "hosts/terminal/terminal_blocks.h"
 #include "hosts/window/window.h"
 
 namespace app {
@@ -26,6 +27,7 @@ struct ProgramOptions {
   pc::HeadlessOptions headless_options;  // keys are read from keys_path by LoadKeyScript
   std::optional<uint32_t> clock_start_s;
   pc::WindowOptions window;
+  std::optional<pc::BlockKind> terminal_blocks;  // --blocks; nothing: chosen by the terminal
   std::optional<std::string> data_dir;
   std::optional<std::string> check_lexicon;
 };

@@ -23,6 +23,7 @@ struct NamedFile {
 std::string CaptureOption(const pc::Capture& capture) {
   const char* name = capture.kind == pc::CaptureKind::kScreenshot ? "--screenshot"
                      : capture.kind == pc::CaptureKind::kText     ? "--text"
+                     : capture.kind == pc::CaptureKind::kWords    ? "--words"
                                                                   : "--cells";
   const std::string when = capture.time_ms ? std::to_string(*capture.time_ms) : "end";
   return std::string(name) + " " + when + ":" + capture.path;
@@ -41,6 +42,10 @@ std::vector<NamedFile> NamedFiles(const ProgramOptions& options) {
   }
   if (!headless.wav_path.empty())
     files.push_back({"--wav " + headless.wav_path, headless.wav_path});
+  if (!headless.announcements_path.empty()) {
+    files.push_back(
+        {"--announcements " + headless.announcements_path, headless.announcements_path});
+  }
   return files;
 }
 

@@ -7,6 +7,7 @@
 #include "game/guessing.h"
 #include "game/language.h"
 #include "game/lexicon.h"
+#include "game/screen_labels.h"
 #include "game/state.h"
 #include "game/tone.h"
 #include "game/totals.h"
@@ -100,6 +101,7 @@ void Arrive() {
 void OutOfFuel() {
   SetColor(3);
   OutTextXY(75, 175, Lang().out_of_fuel);
+  LabelOutOfFuel();
   Sound(50);
   Delay(2000);
   NoSound();

@@ -4,6 +4,7 @@
 
 const LanguageTable EnglishLanguage{
     .name = "English",
+    .words_language = "en",
     .lexicon_file = "engl.lex",
     .missing_lexicon_message = "FILE \"engl.lex\" cannot be found",
     .choice = {.key = '1',
@@ -63,4 +64,10 @@ const LanguageTable EnglishLanguage{
                .plane_lift_px = 0,
                .arrival_average = 75,
                .closing_frames = true},
+    .spoken = {.blank = "blank",
+               .tried = "tried",
+               .timer_step = "time, step",
+               .of = "of",
+               .aeroplane_leg = "the aeroplane, leg",
+               .out_of_fuel = "out of fuel"},
 };

@@ -7,6 +7,7 @@
 #include "game/endings.h"
 #include "game/language.h"
 #include "game/lexicon.h"
+#include "game/screen_labels.h"
 #include "game/state.h"
 #include "game/tone.h"
 #include "pc/crt.h"
@@ -47,11 +48,10 @@ void AddPoints(int16_t points) {
 void StrikeOut(char letter) {
   SetColor(2);
   std::string text(1, letter);
-  if (letter <= 'M') {
-    OutTextXY(9 + 24 * (letter - 'A'), 4, text);
-  } else {
-    OutTextXY(19 + 24 * (letter - 'N'), 18, text);
-  }
+  const int x = letter <= 'M' ? 9 + 24 * (letter - 'A') : 19 + 24 * (letter - 'N');
+  const int y = letter <= 'M' ? 4 : 18;
+  OutTextXY(x, y, text);
+  LabelTriedLetter(letter, x, y);
 }
 
 void WarnRepeatedLetter() {
@@ -182,6 +182,7 @@ void MarkMiss(int16_t n) {
   SetFillStyle(EmptyFill, 0);
   SetColor(3);
   OutTextXY(left + 2, 125, Lang().miss_marker);
+  LabelMissMarker(n, left);
 }
 
 void ShowScoreBoxes() {
@@ -197,4 +198,5 @@ void ShowScoreBoxes() {
   OutTextXY(47, 160, ScoreText);
   OutTextXY(265, 160, AverageText);
   SetTextJustify(LeftText, TopText);
+  LabelScoreBoxes(ScoreText.c_str(), GamesText.c_str(), AverageText.c_str());
 }

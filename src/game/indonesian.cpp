@@ -4,6 +4,7 @@
 
 const LanguageTable IndonesianLanguage{
     .name = "Indonesian",
+    .words_language = "id",
     .lexicon_file = "indo.lex",
     .missing_lexicon_message = "FILE indo.lex  ??????",
     .choice = {.key = '2',
@@ -63,4 +64,11 @@ const LanguageTable IndonesianLanguage{
                .plane_lift_px = 1,
                .arrival_average = 76,
                .closing_frames = false},
+    // The out-of-fuel text says it already.
+    .spoken = {.blank = "kosong",
+               .tried = "sudah dicoba",
+               .timer_step = "waktu, langkah",
+               .of = "dari",
+               .aeroplane_leg = "pesawat, etape",
+               .out_of_fuel = ""},
 };

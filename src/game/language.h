@@ -66,8 +66,20 @@ struct FlightLayout {
   bool closing_frames = false;       // out of fuel, the closing rectangles come before the score
 };
 
+// Our own words, in the language, for what the screens show without text, said to a player who
+// cannot see them (the labels of screen_labels.h); the game's own words come from the table.
+struct SpokenWords {
+  const char* blank = "";          // a placeholder of the secret word
+  const char* tried = "";          // after a letter struck out of the alphabet bar: "C tried"
+  const char* timer_step = "";     // the walking figure: "time, step 3 of 13"
+  const char* of = "";             // "3 of 13"
+  const char* aeroplane_leg = "";  // the route map: "the aeroplane, leg 5 of 20"
+  const char* out_of_fuel = "";    // after the out-of-fuel text; none where that says it
+};
+
 struct LanguageTable {
-  const char* name = "";  // for messages and test names
+  const char* name = "";            // for messages and test names
+  const char* words_language = "";  // its BCP 47 tag, which the PC tells a voice ("en")
   const char* lexicon_file = "";
   const char* missing_lexicon_message = "";
 
@@ -100,6 +112,7 @@ struct LanguageTable {
 
   IntroLayout intro;
   FlightLayout flight;
+  SpokenWords spoken;
 };
 
 extern const LanguageTable EnglishLanguage;

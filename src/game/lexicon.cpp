@@ -3,6 +3,7 @@
 #include "game/lexicon.h"
 #include "game/language.h"
 
+#include "game/screen_labels.h"
 #include "game/state.h"
 #include "pc/crt.h"
 #include "pc/graph.h"
@@ -49,8 +50,9 @@ void NewWord() {
   DrawPoints(true);
   SetColor(ColorOn ? 1 : 3);
   for (int i = 1; i <= WordLength; ++i) {
-    if (SecretWord[static_cast<std::size_t>(i - 1)] != ' ')
-      OutTextXY(12 * i + 20, 100, kPlaceholder);
+    if (SecretWord[static_cast<std::size_t>(i - 1)] == ' ') continue;
+    OutTextXY(12 * i + 20, 100, kPlaceholder);
+    LabelPlaceholder(12 * i + 20);
   }
 }
 

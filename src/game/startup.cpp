@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "game/guessing.h"
+#include "game/screen_labels.h"
 #include "game/state.h"
 #include "game/tone.h"
 #include "pc/crt.h"
 #include "pc/graph.h"
 #include "pc/machine.h"
+#include "pc/words_language.h"
 #include "picture/pcx.h"
 #include "picture/pictures.h"
 #include "presentation/animations.h"
@@ -99,6 +101,7 @@ void AskLanguage() {
     if (KeyPressed()) chosen = LanguageOfKey(UpCase(ReadKey()));
   } while (chosen == nullptr);
   CurrentLanguage = chosen;
+  pc::SetWordsLanguage(chosen->words_language);
 }
 
 // The chosen country's flag slides towards the middle of the screen, ticking.
@@ -233,6 +236,7 @@ void DrawBoard() {
   OutTextXY(160, 156, "0");
   OutTextXY(55, 156, "0");
   OutTextXY(265, 156, "0");
+  LabelScoreBoxes("0", "0", "0");
   SetColor(ink);
   if (ColorOn) SetBkColor(8);
   SetFillStyle(EmptyFill, 0);

@@ -3,6 +3,7 @@
 #include "game/endings.h"
 #include "game/guessing.h"
 #include "game/language.h"
+#include "game/screen_labels.h"
 #include "game/state.h"
 #include "pc/crt.h"
 #include "pc/graph.h"
@@ -21,6 +22,7 @@ void DrawFigure(int frame) {
   ClearFigure();
   CurrentSprite = SpriteTable[static_cast<std::size_t>(frame)];
   DrawSprite(static_cast<int16_t>(TimerTicks + 90), 56);
+  LabelTimerStep();
 }
 
 // Waits delay_ms unless a key is waiting.

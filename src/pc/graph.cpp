@@ -293,10 +293,14 @@ void OutTextXY(int x, int y, std::string_view text) {
   const int width_px = cell_px * static_cast<int>(text.size());
   x -= JustifyOffset(graph.text_horizontal, CenterText, RightText, width_px);
   y -= JustifyOffset(graph.text_vertical, CenterText, BottomText, cell_px);
+  const int left = x;
   for (char c : text) {
     DrawGlyph(x, y, static_cast<uint8_t>(c), size, graph.color);
     x += cell_px;
   }
+  pc::Machine& machine = pc::TheMachine();
+  machine.drawn_words.NoteText(machine.b800, left, y, size, static_cast<uint8_t>(graph.color),
+                               text);
 }
 
 void Bar(int x1, int y1, int x2, int y2) {

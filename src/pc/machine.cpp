@@ -35,6 +35,7 @@ void SetVideoMode(VideoMode mode) {
   Machine& machine = TheMachine();
   machine.mode = mode;
   machine.background = 0;
+  machine.drawn_words.Clear();
   switch (mode) {
     case VideoMode::kText80:
       for (std::size_t i = 0; i < kVideoBytes; i += 2) {

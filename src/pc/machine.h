@@ -7,8 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <string>
 
 #include "pc/cga.h"
+#include "pc/drawn_words.h"
 
 namespace pc {
 
@@ -20,6 +22,8 @@ constexpr std::size_t kVideoBytes = 0x4000;
 constexpr std::size_t kTextPageBytes = 4000;
 constexpr int kTextColumns = 80;
 constexpr int kTextRows = 25;
+
+static_assert(sizeof(VideoBytes) == kVideoBytes, "the kept words read the whole of B800");
 
 // A000: display memory of the EGA and VGA modes the picture display can select.
 constexpr std::size_t kA000Bytes = 0x10000;
@@ -78,6 +82,11 @@ struct MachineState {
 
   uint64_t now_ms = 0;  // the one clock: only the console library's Delay and ReadKey move it
   Host* host = nullptr;
+
+  // Beside video memory, never in it: the strings and labels of the graphics screen, which
+  // ReadScreenWords (screen_words.h) reads.
+  DrawnWords drawn_words;
+  std::string words_language;  // the words' language as the program said it (words_language.h)
 };
 
 struct Machine : DisplayMemory, MachineState {};

@@ -7,6 +7,7 @@
 
 #include "game/endings.h"
 #include "game/language.h"
+#include "game/screen_labels.h"
 #include "game/state.h"
 #include "game/tone.h"
 #include "pc/graph.h"
@@ -68,13 +69,15 @@ uint16_t BobTone_hz(int16_t above_half_average) {
 }
 
 // The aeroplane rises and sinks by one line with a two-note tone, five seconds in all.
-void BobAeroplane(int16_t x, int16_t first_y) {
+void BobAeroplane(int16_t x, int16_t first_y, int16_t leg) {
   const int16_t second_y = static_cast<int16_t>(first_y - 1);
   for (int step = 0; step < kBobSteps; ++step) {
     DrawSprite(x, first_y);
+    LabelAeroplane(x, first_y, leg);
     Tone(BobTone_hz(20), kBobTone_ms);
     DrawSprite(x, first_y);
     DrawSprite(x, second_y);
+    LabelAeroplane(x, first_y, leg);
     Tone(BobTone_hz(50), kBobTone_ms);
     DrawSprite(x, second_y);
   }
@@ -109,7 +112,7 @@ void ShowRouteMap() {
   SetLineStyle(SolidLn, 0, NormWidth);
   SetColor(0);
   BobAeroplane(static_cast<int16_t>(flight.plane_x0 + flight.leg_dx * leg),
-               static_cast<int16_t>(leg_y - flight.plane_lift_px));
+               static_cast<int16_t>(leg_y - flight.plane_lift_px), leg);
 
   if (LegsFlown == kRouteLegs) EndFlight(flight);
 }

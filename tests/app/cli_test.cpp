@@ -279,6 +279,7 @@ TEST_F(Cli, TwoOptionsNamingOneFileAreRefused) {
            Doubled{"--screenshot end:a --text end:a", "--screenshot end:a and --text end:a name"},
            Doubled{"--text 100:a.txt --text end:./sub/../a.txt", "--text 100:a.txt and --text"},
            Doubled{"--speaker-log out --wav out", "--speaker-log out and --wav out name"},
+           Doubled{"--words end:a --announcements a", "--words end:a and --announcements a name"},
            Doubled{"--cells end:keys.txt", "the key script would be written over"},
            Doubled{"--text end:link.txt --cells end:old.txt", "name the same file"},
            Doubled{"--text end:/dev/null --cells end:/dev/null", ""},

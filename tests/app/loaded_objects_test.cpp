@@ -190,6 +190,8 @@ TEST(LoadedObjects, RunsWithoutAWindowLoadOnlyTheProgramsLibraries) {
       {"a headless run to the board", "--headless --data-dir . --keys keys --max-time 30000"},
       {"a headless run with its sound written to a file",
        "--headless --data-dir . --keys keys --max-time 30000 --wav run.wav"},
+      {"a headless run with its screens' words written down",
+       "--headless --data-dir . --keys keys --max-time 30000 --announcements words.txt"},
   };
   for (const Case& c : cases) {
     test::TempDir folder;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -61,13 +60,26 @@ TEST(OptionText, HelpFitsATerminalOfEightyColumns) {
   }
 }
 
+// The quoted texts of words: from a quote at the start or after a space to the next quote.
+std::vector<std::string> QuotedTexts(const std::string& words) {
+  std::vector<std::string> quotes;
+  for (std::size_t open = words.find('\''); open != std::string::npos;
+       open = words.find('\'', open + 1)) {
+    if (open > 0 && words[open - 1] != ' ') continue;
+    const std::size_t close = words.find('\'', open + 1);
+    if (close == std::string::npos) break;
+    quotes.push_back(words.substr(open, close - open + 1));
+    open = close;
+  }
+  return quotes;
+}
+
 // Every option stands once under its group's heading with its value, its words and its default
 // whole after the wrapping, and a quoted text ('# --clock-start HH:MM:SS') on one line, since it is
 // to be typed as it stands.
 TEST(OptionText, HelpShowsEveryOptionWholeUnderItsGroup) {
   const std::string usage = app::UsageText();
   const std::vector<std::string> help = Lines(usage);
-  const std::regex quoted("(^| )'[^']*'");
   for (const app::OptionEntry& option : app::OptionTable()) {
     std::string column(option.name);
     if (!option.alias.empty()) column += ", " + std::string(option.alias);
@@ -82,10 +94,7 @@ TEST(OptionText, HelpShowsEveryOptionWholeUnderItsGroup) {
                      [&](const app::GroupEntry& g) { return g.group == option.group; });
     ASSERT_NE(group, app::OptionGroups().end()) << column;
     EXPECT_EQ(entry.heading, group->help_heading) << column;
-    const std::string help_words(option.help);
-    for (auto it = std::sregex_iterator(help_words.begin(), help_words.end(), quoted);
-         it != std::sregex_iterator(); ++it) {
-      const std::string quote = it->str().substr(it->str().find('\''));
+    for (const std::string& quote : QuotedTexts(std::string(option.help))) {
       EXPECT_TRUE(std::any_of(
           help.begin(), help.end(),
           [&](const std::string& line) { return line.find(quote) != std::string::npos; }))
@@ -134,6 +143,7 @@ std::string ValueFor(const std::string& placeholder, int n) {
   const std::string file = "f" + std::to_string(n);
   if (placeholder == "N") return "2";
   if (placeholder == "NAME") return "nearest";
+  if (placeholder == "KIND") return "sextants";
   if (placeholder == "HH:MM:SS") return "08:00:00";
   if (placeholder == "MS") return "10";
   if (placeholder == "T:FILE") return "end:" + file;

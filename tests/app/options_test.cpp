@@ -29,8 +29,13 @@ struct Host {
 constexpr Host kHosts[] = {{kW, nullptr}, {kT, "--terminal"}, {kH, "--headless"}};
 
 // What the chosen host says of an option it has no use for.
-std::string RefusalOf(const Host& host, const std::string& option, bool terminal_takes_it) {
+std::string RefusalOf(const Host& host, const std::string& option, unsigned hosts) {
   const std::string help = " (see zirkopan --help)";
+  const bool terminal_takes_it = (hosts & kT) != 0;
+  if (hosts == kT) {
+    return "zirkopan: " + option +
+           " works only with --terminal, for a terminal that shows no images" + help;
+  }
   switch (host.mask) {
     case kT:
       return "zirkopan: " + option +
@@ -64,6 +69,7 @@ TEST(Options, EachHostTakesItsOptionsAndRefusesTheOthers) {
            {{"--replay", "old.keys"}, kW},
            {{"--screenshot-dir", "shots"}, kW},
            {{"--keep-running"}, kW},
+           {{"--blocks", "sextants"}, kT},
            {{"--keys", "k.keys"}, kT | kH},
            {{"--screenshot", "end:a.png"}, kH},
            {{"--text", "10:a.txt"}, kH},
@@ -84,7 +90,7 @@ TEST(Options, EachHostTakesItsOptionsAndRefusesTheOthers) {
       const bool taken = app::ParseOptions(args, error).has_value();
       EXPECT_EQ(taken, (c.hosts & host.mask) != 0) << Joined(args) << ": " << error;
       if (!taken && (c.hosts & host.mask) == 0) {
-        EXPECT_EQ(error, RefusalOf(host, c.args[0], (c.hosts & kT) != 0)) << Joined(args);
+        EXPECT_EQ(error, RefusalOf(host, c.args[0], c.hosts)) << Joined(args);
       }
     }
   }
@@ -119,8 +125,9 @@ TEST(Options, TheRefusalNamesTheFirstOptionTheHostCannotTake) {
     const Host& host = *std::find_if(std::begin(kHosts), std::end(kHosts),
                                      [&](const Host& h) { return h.mask == c.host; });
     EXPECT_FALSE(taken) << Joined(c.args);
-    const bool terminal_takes_it = std::string(c.named) == "--keys";
-    EXPECT_EQ(error, RefusalOf(host, c.named, terminal_takes_it)) << Joined(c.args);
+    // The hosts that take the option named, as far as its refusal tells them.
+    const unsigned takers = std::string(c.named) == "--keys" ? kT | kH : 0;
+    EXPECT_EQ(error, RefusalOf(host, c.named, takers)) << Joined(c.args);
   }
 }
 

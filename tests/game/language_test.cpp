@@ -9,6 +9,7 @@
 #include "game/state.h"
 #include "game_run.h"
 #include "pc/machine.h"
+#include "pc/screen_words.h"
 
 namespace gametest {
 namespace {
@@ -49,6 +50,12 @@ const LanguageTable kDutch{
     .out_of_fuel = "BRANDSTOF OP!",
     .intro = EnglishLanguage.intro,
     .flight = EnglishLanguage.flight,
+    .spoken = {.blank = "leeg",
+               .tried = "geprobeerd",
+               .timer_step = "tijd, stap",
+               .of = "van",
+               .aeroplane_leg = "het vliegtuig, etappe",
+               .out_of_fuel = ""},
 };
 
 class ThirdLanguage : public ::testing::Test {
@@ -89,6 +96,16 @@ TEST_F(ThirdLanguage, AWholeRunPlaysInItsTextsAndRules) {
   EXPECT_TRUE(ShowsText(100, 37, "kies een letter", 3));
   EXPECT_TRUE(ShowsText(31, 182, "punten", 3));
   EXPECT_TRUE(ShowsText(42, 70, "0 punten", 3));  // the points cut to 0
+}
+
+// The labels' words come from its table: the game's own where it has them, the spoken ones else.
+TEST_F(ThirdLanguage, ItsBoardIsReadInItsWords) {
+  run_.Lexicon("ned.lex", "KAT\r\n");
+  run_.Run(StartKeys('3', 'N', 'N') + "Q\n", 14000);  // Q missed as soon as the board stands
+  EXPECT_EQ(pc::ReadingText(pc::ReadScreenWords(pc::TheMachine())),
+            "A B C D E F G H I J K L M\nN O P Q geprobeerd R S T U V W X Y Z\nkies een letter\n"
+            "tijd, stap 1 van 1\n"
+            "10 punten\nleeg leeg leeg\nFOUT! 1\npunten 0 spellen 0 gemiddeld 0\n");
 }
 
 TEST_F(ThirdLanguage, ItsOwnLexiconIsTheOneLookedFor) {

@@ -11,6 +11,7 @@
 #include "game_run.h"
 #include "pc/graph.h"
 #include "pc/machine.h"
+#include "pc/words_language.h"
 #include "textscreen/title_screen.h"
 
 namespace gametest {
@@ -146,6 +147,24 @@ INSTANTIATE_TEST_SUITE_P(
         // Keys typed early wait and are read one per blink; others than 1 and 2 are ignored.
         LanguageKeyCase{"@0 <SPACE>ab1", kQuestionStartMs + 3 * kBlinkMs, false},
         LanguageKeyCase{"@0 <SPACE>Y<ESC>2", kQuestionStartMs + 3 * kBlinkMs, true}));
+
+// The PC learns the words' language once the answer is taken, for a host that speaks them; the
+// title and the question, in both languages, name none.
+TEST(WordsLanguage, IsTheAnswersOnceTakenAndNoneBefore) {
+  struct Case {
+    std::string script;
+    std::string language;
+  } cases[] = {
+      {"@0 <SPACE>", ""}, {"@0 <SPACE>1", "en"}, {"@0 <SPACE>2", "id"}, {"@0 <SPACE>ab2", "id"}};
+  for (const Case& c : cases) {
+    GameRun run;
+    UseShippedLexicons(run);
+    run.Run(c.script + "\n+5000 NN<SPACE><ESC>\n", kQuestionStartMs);
+    EXPECT_EQ(pc::WordsLanguage(pc::TheMachine()), "") << c.script << ", at the question";
+    run.Run(c.script + "\n+5000 NN<SPACE><ESC>\n");
+    EXPECT_EQ(pc::WordsLanguage(pc::TheMachine()), c.language) << c.script << ", at the end";
+  }
+}
 
 struct AnswerCase {
   std::string keys;  // after the title's key

@@ -2,24 +2,29 @@
 // ends at its own deadline and long sequences keep their length; between deadlines control goes
 // back to the browser. The screen is scaled here as the window scales it, into the canvas's own
 // pixels. A hidden tab holds the clock; a test driver may run the machine on a virtual clock and
-// hold it at a machine time, so that the page can be compared with the headless host.
+// hold it at a machine time, so that the page can be compared with the headless host. What comes
+// on the screen is heard as each wait begins and said in the page's live region when the clock
+// reaches it.
 #include <emscripten.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "hosts/browser/browser.h"
 #include "hosts/browser/browser_keys.h"
 #include "hosts/browser/browser_page.h"
+#include "hosts/browser/page_announcements.h"
 #include "hosts/common/frame.h"
 #include "hosts/common/frame_scaler.h"
 #include "hosts/common/picture_fit.h"
 #include "hosts/common/speaker_wave.h"
 #include "hosts/common/wall_pacer.h"
 #include "pc/machine.h"
+#include "pc/screen_words.h"
 
 namespace pc {
 namespace {
@@ -36,6 +41,8 @@ constexpr int kVirtualClock = 1;
 // The scaled screen goes to the page in bands of this many rows, so that a whole redraw at any
 // size needs little memory.
 constexpr int kBandRows = 32;
+// How often a key wait is heard while its words settle: the most an announcement is late by.
+constexpr double kHearStepMs = 50;
 
 // The page's monotonic clock in the pacer's nanoseconds.
 int64_t NowNs() {
@@ -67,6 +74,7 @@ class PageHost : public BrowserHost {
 
   void AdvanceTo(Machine& machine, uint64_t deadline_ms) override {
     StartClock(machine);
+    announcements_.Listen(machine, deadline_ms);
     for (;;) {
       HoldBefore(machine, deadline_ms);
       if (zk_page_clock_mode() == kVirtualClock) break;
@@ -76,13 +84,18 @@ class PageHost : public BrowserHost {
       }
       double now_ms = zk_page_now_ms();
       Refresh(machine, now_ms, false);
+      double said_ms = SayDue(now_ms, [&](uint64_t time_ms) {
+        return static_cast<double>(pacer_.Deadline(std::min(time_ms, deadline_ms), NowNs())) /
+               kNsPerMs;
+      });
       double due_ms = static_cast<double>(pacer_.Deadline(deadline_ms, NowNs())) / kNsPerMs;
       if (now_ms >= due_ms) {
         pacer_.Reached(deadline_ms, NowNs());
         break;
       }
-      zk_page_wait(std::min(due_ms, NextWake(machine, now_ms)) - now_ms);
+      zk_page_wait(std::min({due_ms, said_ms, NextWake(machine, now_ms)}) - now_ms);
     }
+    announcements_.SayUpTo(deadline_ms);
   }
 
   // Keys come in as the page gets them, straight into the keyboard buffer.
@@ -90,6 +103,7 @@ class PageHost : public BrowserHost {
 
   uint64_t WaitForKey(Machine& machine) override {
     StartClock(machine);
+    announcements_.ListenForKey(machine);
     int64_t started_ns = NowNs();
     uint64_t reached_ms = machine.now_ms;
     while (machine.keys.Empty()) {
@@ -103,11 +117,22 @@ class PageHost : public BrowserHost {
         started_ns = NowNs();
         continue;
       }
-      ShowUntilNextBlink(machine, false);
+      // The wait is heard as its time passes, in steps, until its screen has said all it will.
+      double now_ms = zk_page_now_ms();
+      uint64_t lived_ms =
+          reached_ms +
+          static_cast<uint64_t>(std::max(0.0, now_ms - static_cast<double>(started_ns) / kNsPerMs));
+      announcements_.HearUntil(lived_ms);
+      announcements_.SayUpTo(lived_ms);
+      bool quiet = lived_ms >= announcements_.KeyWaitSaidByMs();
+      ShowUntilNextBlink(machine, false, quiet ? INFINITY : now_ms + kHearStepMs);
     }
-    if (zk_page_clock_mode() == kVirtualClock) return reached_ms - machine.now_ms;
-    // The machine lived through the wait too; the deadlines after it count from now.
-    reached_ms += pacer_.UntimedWaitEnded(reached_ms, started_ns, NowNs());
+    if (zk_page_clock_mode() != kVirtualClock) {
+      // The machine lived through the wait too; the deadlines after it count from now.
+      reached_ms += pacer_.UntimedWaitEnded(reached_ms, started_ns, NowNs());
+    }
+    announcements_.HearUntil(reached_ms);
+    announcements_.SayUpTo(reached_ms);
     return reached_ms - machine.now_ms;
   }
 
@@ -125,8 +150,10 @@ class PageHost : public BrowserHost {
                     SpeakerToneHz(machine.speaker_hz), at_ms);
   }
 
-  void Finish(Machine& machine, const ProgramEnd& /*end*/) override {
+  // The last screen stays, and is said, unless the run was broken off.
+  void Finish(Machine& machine, const ProgramEnd& end) override {
     Refresh(machine, zk_page_now_ms(), zk_page_clock_mode() == kVirtualClock);
+    if (!end.at_once) announcements_.Finish(machine);
   }
 
   void KeepLastScreen(int exit_code, const std::string& message) override {
@@ -136,6 +163,7 @@ class PageHost : public BrowserHost {
       ShowUntilNextBlink(machine, zk_page_clock_mode() == kVirtualClock);
     }
     pacer_ = WallPacer{};  // the next run's clock starts from its own first wait
+    announcements_.Restart();
   }
 
  private:
@@ -151,8 +179,14 @@ class PageHost : public BrowserHost {
     }
   }
 
+  // What the machine has said by the stop time is in the page when the test driver looks.
   void Hold(Machine& machine, bool waiting_for_key) {
     Refresh(machine, zk_page_now_ms(), true);
+    double stop_ms = zk_page_stop_ms();
+    if (stop_ms >= 0) {
+      if (waiting_for_key) announcements_.HearUntil(static_cast<uint64_t>(stop_ms));
+      announcements_.SayUpTo(static_cast<uint64_t>(stop_ms));
+    }
     zk_page_hold(static_cast<double>(machine.now_ms), waiting_for_key);
     pacer_.Restart(machine.now_ms, NowNs());
   }
@@ -174,13 +208,27 @@ class PageHost : public BrowserHost {
     return wake_ms;
   }
 
-  // Shows the screen, then gives control to the browser until the next blink phase shows (or,
-  // when nothing blinks, until a key, the tab or the test driver wakes the page).
-  void ShowUntilNextBlink(const Machine& machine, bool all_lit) {
+  // Shows the screen, then gives control to the browser until the next blink phase shows or
+  // until_ms on the page's clock (or, when nothing blinks, until a key, the tab or the test
+  // driver wakes the page).
+  void ShowUntilNextBlink(const Machine& machine, bool all_lit, double until_ms = INFINITY) {
     double now_ms = zk_page_now_ms();
     Refresh(machine, now_ms, all_lit);
-    double wake_ms = NextWake(machine, now_ms);
+    double wake_ms = std::min(NextWake(machine, now_ms), until_ms);
     zk_page_wait(std::isinf(wake_ms) ? -1 : wake_ms - now_ms);
+  }
+
+  // Says the announcements due by now_ms on the page's clock, each due at wall_ms_of(its machine
+  // time); returns when the next is due there (infinity when none waits).
+  template <typename WallMsOf>
+  double SayDue(double now_ms, WallMsOf wall_ms_of) {
+    for (;;) {
+      std::optional<uint64_t> next_ms = announcements_.NextMs();
+      if (!next_ms) return INFINITY;
+      double due_ms = wall_ms_of(*next_ms);
+      if (due_ms > now_ms) return due_ms;
+      announcements_.SayUpTo(*next_ms);
+    }
   }
 
   // Shows what changed; all_lit draws blinking cells and the cursor lit, as captures do.
@@ -250,6 +298,8 @@ class PageHost : public BrowserHost {
   }
 
   WallPacer pacer_;
+  PageAnnouncements announcements_{
+      [](const Announcement& said) { zk_page_announce(said.text.c_str()); }};
   Frame frame_;
   FrameCache cache_;
   FrameScaler scaler_;
@@ -289,6 +339,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zk_key(const char* name, int code_point, int
   pc::Machine& machine = pc::TheMachine();
   if (machine.host != nullptr) machine.keys.Push(*key);
   return 1;
+}
+
+// The words on the screen now, a line each (UTF-8), for the page's reading on demand. The text
+// lives until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zk_screen_words() {
+  static std::string reading;
+  reading = pc::ReadingText(pc::ReadScreenWords(pc::TheMachine()));
+  return reading.c_str();
 }
 
 // For the test driver: the keys in the keyboard buffer.

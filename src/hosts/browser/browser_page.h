@@ -27,6 +27,9 @@ void zk_page_show(const uint8_t* rgba, int x_px, int y_px, int width_px, int hei
 // gives it; at_ms on the page's clock is when it should sound, machine_ms the machine's time.
 void zk_page_speaker(double machine_ms, int freq_hz, double tone_hz, double at_ms);
 
+// Says the words that came on the screen (UTF-8, one line) in the page's live region.
+void zk_page_announce(const char* text);
+
 // The test driver's orders. Clock: 0 real time, 1 virtual (every wait passes at once). The
 // machine holds before its clock passes the stop time (negative: no stop).
 int zk_page_clock_mode();

@@ -5,6 +5,7 @@
 #include "hosts/common/frame.h"
 #include "hosts/common/png_file.h"
 #include "pc/machine.h"
+#include "pc/screen_words.h"
 
 namespace pc {
 namespace {
@@ -34,6 +35,12 @@ HeadlessHost::HeadlessHost(HeadlessOptions options)
   }
   if (!options_.wav_path.empty()) {
     wav_ = std::make_unique<WavRecorder>(options_.wav_path, kWavRateHz, kDefaultVolumePercent);
+  }
+  if (!options_.announcements_path.empty()) {
+    announcements_file_ = std::make_unique<OutputFile>(options_.announcements_path);
+  }
+  if (announcements_file_ || options_.keep_announcements) {
+    announcer_ = std::make_unique<Announcer>();
   }
 }
 
@@ -71,6 +78,9 @@ void HeadlessHost::TakeCapture(Machine& machine, const Capture& capture) {
       written = ReplaceFile(capture.path, cells, error);
       break;
     }
+    case CaptureKind::kWords:
+      written = ReplaceFile(capture.path, ReadingText(ReadScreenWords(machine)), error);
+      break;
   }
   if (!written) failures_.push_back(error);
 }
@@ -81,11 +91,27 @@ void HeadlessHost::AdvanceTo(Machine& machine, uint64_t deadline_ms) {
     TakeCapturesUpTo(machine, limit_ms + 1);
     DeliverKeysUpTo(machine, limit_ms);
     stopped_at_ms_ = limit_ms;
+    Announce(machine, limit_ms);
     throw ProgramEnd{124, "zirkopan: stopped at the time limit of " + std::to_string(limit_ms) +
                               " ms of virtual time"};
   }
   TakeCapturesUpTo(machine, deadline_ms);
+  Announce(machine, deadline_ms);
   DeliverKeysUpTo(machine, deadline_ms);
+}
+
+void HeadlessHost::Announce(Machine& machine, uint64_t until_ms) {
+  if (announcer_) Announce(announcer_->Hear(machine, until_ms));
+}
+
+void HeadlessHost::Announce(const std::vector<Announcement>& said) {
+  for (const Announcement& announcement : said) {
+    if (announcements_file_) {
+      announcements_file_->Write(std::to_string(announcement.time_ms) + " " + announcement.text +
+                                 "\n");
+    }
+    if (options_.keep_announcements) announcements_.push_back(announcement);
+  }
 }
 
 void HeadlessHost::Poll(Machine& machine) {
@@ -128,10 +154,18 @@ void HeadlessHost::FlushSpeakerLog() {
   speaker_log_buffer_.clear();
 }
 
-void HeadlessHost::Finish(Machine& machine, const ProgramEnd& /*end*/) {
+void HeadlessHost::Finish(Machine& machine, const ProgramEnd& end) {
   for (std::size_t i = 0; i < options_.captures.size(); ++i) {
     if (!captured_[i]) TakeCapture(machine, options_.captures[i]);
     captured_[i] = true;
+  }
+  // The last screen stays for the player to read, unless the run was broken off or stopped.
+  if (announcer_ && !end.at_once) {
+    Announce(stopped_at_ms_ > 0 ? announcer_->Finish(stopped_at_ms_)
+                                : announcer_->Hear(machine, kUntilKey));
+  }
+  if (announcements_file_ && !announcements_file_->Commit()) {
+    failures_.push_back(announcements_file_->error());
   }
   if (speaker_log_file_) {
     FlushSpeakerLog();

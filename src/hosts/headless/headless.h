@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/common/announcer.h"
 #include "hosts/common/key_script.h"
 #include "hosts/common/output_file.h"
 #include "hosts/common/speaker_wave.h"
@@ -17,7 +18,7 @@
 
 namespace pc {
 
-enum class CaptureKind { kScreenshot, kText, kCells };
+enum class CaptureKind { kScreenshot, kText, kCells, kWords };
 
 struct Capture {
   CaptureKind kind = CaptureKind::kScreenshot;
@@ -33,6 +34,10 @@ struct HeadlessOptions {
   std::optional<uint64_t> max_time_ms;
   // Keep every speaker change in memory for SpeakerLog and SpeakerEvents (tests read them).
   bool keep_speaker_changes = false;
+  // Every announcement, one a line as "MS text", written as the run goes.
+  std::string announcements_path;
+  // Keep every announcement in memory for Announcements (tests read them).
+  bool keep_announcements = false;
 };
 
 class HeadlessHost : public Host {
@@ -52,6 +57,8 @@ class HeadlessHost : public Host {
   // and as events.
   const std::vector<std::string>& SpeakerLog() const { return speaker_log_; }
   const std::vector<SpeakerEvent>& SpeakerEvents() const { return speaker_events_; }
+  // With keep_announcements: what the announcer said so far.
+  const std::vector<Announcement>& Announcements() const { return announcements_; }
   // Keys of the script that met a full keyboard buffer.
   std::size_t KeysDropped() const { return keys_dropped_; }
 
@@ -60,6 +67,9 @@ class HeadlessHost : public Host {
   void TakeCapturesUpTo(Machine& machine, uint64_t time_ms);
   void TakeCapture(Machine& machine, const Capture& capture);
   void FlushSpeakerLog();
+  // The screen's words stand from now until until_ms: the announcer hears them.
+  void Announce(Machine& machine, uint64_t until_ms);
+  void Announce(const std::vector<Announcement>& said);
   bool ScriptUsedUp() const { return !script_.NextTime(); }
 
   HeadlessOptions options_;
@@ -74,6 +84,9 @@ class HeadlessHost : public Host {
   std::vector<std::string> failures_;
   std::vector<std::string> speaker_log_;
   std::vector<SpeakerEvent> speaker_events_;
+  std::unique_ptr<Announcer> announcer_;  // only when announcements are asked for
+  std::unique_ptr<OutputFile> announcements_file_;
+  std::vector<Announcement> announcements_;
 };
 
 }  // namespace pc

@@ -1,6 +1,6 @@
 // The terminal host: the game in the terminal it was started in, over SSH too. Text screens as
-// cells, graphics as sixel or kitty images (half blocks where neither is there), keys in raw
-// mode, the wall clock paced as in the window.
+// cells, graphics as sixel or kitty images (where neither is there, as cells too: the screen's
+// words as text over block mosaic), keys in raw mode, the wall clock paced as in the window.
 #pragma once
 
 #include <chrono>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "hosts/common/key_script.h"
+#include "hosts/terminal/terminal_blocks.h"
 #include "pc/host.h"
 
 namespace pc {
@@ -30,7 +31,15 @@ struct TerminalOptions {
   // closed while the speaker is silent; says when it wants to be called next, if at all.
   // WakeTerminalHost wakes the host when the speaker falls silent.
   std::function<std::optional<std::chrono::steady_clock::time_point>()> quiet;
+  // The mosaic of graphics in a terminal without images; nothing: sextants in a terminal known to
+  // draw them itself (KnownToDrawSextants), half blocks elsewhere.
+  std::optional<BlockKind> blocks;
 };
+
+// Whether the environment names a terminal that draws the sextants itself rather than from a
+// font that may lack them: kitty, foot or WezTerm, also as the terminal a tmux server was
+// started in.
+bool KnownToDrawSextants();
 
 // Whether the program runs in a terminal reached over SSH, whose sound card is not the player's.
 bool OverSsh();

@@ -1,7 +1,8 @@
 // The terminal's picture of the machine. A change of mode, size or layout starts from a screen
 // cleared to black; graphics are sent whole when their frame changed, as no image protocol
 // updates part of one. In a terminal one row short of the text page (80x24, the usual size) the
-// page is shown without one of two equal blank rows, which leaves out nothing it shows.
+// page is shown without one of two equal blank rows, which leaves out nothing it shows, and
+// graphics shown as cells without a row that holds no words.
 #include "hosts/terminal/terminal_display.h"
 
 #include <algorithm>
@@ -22,7 +23,7 @@ void TerminalDisplay::Resize(const TerminalSize& size) {
 
 void TerminalDisplay::Forget() {
   text_.Forget();
-  blocks_.Forget();
+  cells_.Forget();
   shown_frame_ = {};
   cleared_ = false;
   showing_note_ = false;
@@ -109,13 +110,14 @@ std::string TerminalDisplay::Update(const Machine& machine) {
 
 std::string TerminalDisplay::UpdateGraphics(const Machine& machine) {
   Frame frame = RenderFrame(machine, true, false);
+  Viewport view = ImageViewport(size_, frame.width_px, frame.height_px);
+  if (look_.protocol == ImageProtocol::kNone || view.width_px == 0) {
+    used_cells_ = true;
+    std::string cells = cells_.Update(machine, frame, size_);
+    return cells.empty() ? cells : kHideCursor + cells;
+  }
   if (frame == shown_frame_) return "";
   shown_frame_ = frame;
-  Viewport view = ImageViewport(size_, frame.width_px, frame.height_px);
-  if (look_.protocol == ImageProtocol::kHalfBlocks || view.width_px == 0) {
-    used_half_blocks_ = true;
-    return kHideCursor + blocks_.Update(frame, size_);
-  }
   Frame image = ScaleFrame(frame, view);
   std::string out =
       kHideCursor + CursorTo(view.y_px / size_.cell_height_px, view.x_px / size_.cell_width_px);

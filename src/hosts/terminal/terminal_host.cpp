@@ -61,11 +61,11 @@ class TerminalHost : public Host {
     }
     tty_->GiveBack(output_dead_ ? "" : last_page_);
     tty_.reset();
-    if (display_.UsedHalfBlocks()) {
-      std::fputs(
-          "zirkopan: this terminal answered neither the sixel nor the kitty image query; "
-          "graphics were drawn in half blocks\n",
-          stderr);
+    if (display_.UsedCells()) {
+      std::fprintf(stderr,
+                   "zirkopan: this terminal answered neither the sixel nor the kitty image query; "
+                   "graphics were drawn as their words in text over %s\n",
+                   display_.blocks() == BlockKind::kSextants ? "sextants" : "half blocks");
     }
   }
 

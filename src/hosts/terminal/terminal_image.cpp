@@ -9,7 +9,6 @@
 #include <set>
 
 #include "hosts/common/frame_scaler.h"
-#include "hosts/terminal/terminal_text.h"
 
 namespace pc {
 namespace {
@@ -93,43 +92,6 @@ std::vector<uint8_t> Compressed(const std::vector<uint8_t>& bytes) {
   }
   out.resize(size);
   return out;
-}
-
-// The average colour of the frame's pixels in [x0, x1) x [y0, y1).
-uint32_t AverageColor(const Frame& frame, int x0, int x1, int y0, int y1) {
-  uint64_t red = 0, green = 0, blue = 0, count = 0;
-  for (int y = y0; y < y1; ++y) {
-    for (int x = x0; x < x1; ++x) {
-      uint32_t rgb = frame.pixels[static_cast<std::size_t>(y * frame.width_px + x)];
-      red += static_cast<uint64_t>(Red(rgb));
-      green += static_cast<uint64_t>(Green(rgb));
-      blue += static_cast<uint64_t>(Blue(rgb));
-      ++count;
-    }
-  }
-  if (count == 0) return 0;
-  return static_cast<uint32_t>((red / count) << 16 | (green / count) << 8 | (blue / count));
-}
-
-std::string TrueColor(int sgr, uint32_t rgb) {
-  return std::to_string(sgr) + ";2;" + std::to_string(Red(rgb)) + ";" + std::to_string(Green(rgb)) +
-         ";" + std::to_string(Blue(rgb));
-}
-
-// The half-block picture's size in cells: 4:3 in the area, taking a cell as twice as tall as
-// wide where the terminal did not give its cell size.
-void HalfBlockArea(const TerminalSize& size, int& columns, int& rows) {
-  double cell_aspect = size.cell_width_px > 0 && size.cell_height_px > 0
-                           ? double{1} * size.cell_height_px / size.cell_width_px
-                           : 2.0;
-  columns = size.columns;
-  rows = static_cast<int>(columns * 3.0 / 4.0 / cell_aspect);
-  if (rows > size.rows) {
-    rows = size.rows;
-    columns = static_cast<int>(rows * cell_aspect * 4.0 / 3.0);
-  }
-  columns = std::clamp(columns, 1, size.columns);
-  rows = std::clamp(rows, 1, size.rows);
 }
 
 }  // namespace
@@ -220,46 +182,6 @@ std::string EncodeKitty(const Frame& image, int image_id) {
     out += last ? "m=0;" : "m=1;";
     out += payload.substr(at, kKittyChunk);
     out += "\x1b\\";
-  }
-  return out;
-}
-
-std::string HalfBlockPainter::Update(const Frame& frame, const TerminalSize& size) {
-  int columns = 0, rows = 0;
-  HalfBlockArea(size, columns, rows);
-  if (columns != columns_ || rows != rows_) {
-    shown_.clear();
-    columns_ = columns;
-    rows_ = rows;
-  }
-  std::string out;
-  if (shown_.empty()) shown_.assign(static_cast<std::size_t>(columns * rows), UINT64_MAX);
-  int left = (size.columns - columns) / 2;
-  int top = (size.rows - rows) / 2;
-  for (int row = 0; row < rows; ++row) {
-    bool placed = false;  // the cursor stands right after the last cell written
-    for (int column = 0; column < columns; ++column) {
-      auto span = [](int i, int n, int length) { return i * length / n; };
-      int x0 = span(column, columns, frame.width_px),
-          x1 = span(column + 1, columns, frame.width_px);
-      int y0 = span(row * 2, rows * 2, frame.height_px);
-      int y1 = span(row * 2 + 1, rows * 2, frame.height_px);
-      int y2 = span(row * 2 + 2, rows * 2, frame.height_px);
-      uint32_t upper = AverageColor(frame, x0, std::max(x1, x0 + 1), y0, std::max(y1, y0 + 1));
-      uint32_t lower = AverageColor(frame, x0, std::max(x1, x0 + 1), y1, std::max(y2, y1 + 1));
-      uint64_t look = uint64_t{upper} << 32 | lower;
-      std::size_t cell = static_cast<std::size_t>(row * columns + column);
-      if (shown_[cell] == look) {
-        placed = false;
-        continue;
-      }
-      if (!placed) {
-        out += CursorTo(top + row, left + column);
-      }
-      out += "\x1b[" + TrueColor(38, upper) + ";" + TrueColor(48, lower) + "m\u2580";
-      shown_[cell] = look;
-      placed = true;
-    }
   }
   return out;
 }

@@ -1,18 +1,17 @@
-// Graphics mode in a terminal: the frame as a sixel image or a kitty graphics protocol image,
-// scaled by whole numbers to fit at 4:3, or, where the terminal shows no images, as Unicode half
-// blocks in 24-bit colour, one cell for two rows of reduced pixels.
+// Graphics mode in a terminal that shows images: the frame as a sixel image or a kitty graphics
+// protocol image, scaled by whole numbers to fit at 4:3. (A terminal that shows none gets cells,
+// terminal_cells.h.)
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "hosts/common/frame.h"
 #include "hosts/common/picture_fit.h"
 
 namespace pc {
 
-enum class ImageProtocol { kHalfBlocks, kSixel, kKitty };
+// kNone: the terminal answered neither image query.
+enum class ImageProtocol { kNone, kSixel, kKitty };
 
 struct TerminalSize {
   int columns = 80;
@@ -35,19 +34,5 @@ std::string EncodeSixel(const Frame& image);
 // The image as kitty graphics protocol commands: zlib-compressed RGB in base64 chunks, shown
 // where the cursor is, replacing the earlier image of the same id, the cursor left in place.
 std::string EncodeKitty(const Frame& image, int image_id);
-
-// The frame as half blocks: the upper half block with the upper pixel as foreground and the lower
-// as background, centred in the terminal (cleared to black before). Only cells whose two colours
-// changed are written.
-class HalfBlockPainter {
- public:
-  std::string Update(const Frame& frame, const TerminalSize& size);
-  void Forget() { shown_.clear(); }
-
- private:
-  int columns_ = 0;
-  int rows_ = 0;
-  std::vector<uint64_t> shown_;  // upper colour << 32 | lower colour of each cell
-};
 
 }  // namespace pc

@@ -72,6 +72,18 @@ bool OverSsh() {
   return (connection != nullptr && *connection != '\0') || (tty != nullptr && *tty != '\0');
 }
 
+bool KnownToDrawSextants() {
+  auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+  };
+  const char* term = std::getenv("TERM");
+  const std::string_view term_name = term != nullptr ? term : "";
+  return term_name == "xterm-kitty" || term_name.starts_with("foot") ||
+         EnvironmentSays("TERM_PROGRAM", "WezTerm") || set("KITTY_WINDOW_ID") ||
+         set("WEZTERM_PANE");
+}
+
 bool OnATerminal() {
   return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
 }
@@ -98,6 +110,8 @@ std::unique_ptr<Host> MakeTerminalHost(TerminalOptions options, std::string& err
   // The terminals that show 24-bit colour say so in COLORTERM; the others get the 16 colours.
   look.true_colour =
       EnvironmentSays("COLORTERM", "truecolor") || EnvironmentSays("COLORTERM", "24bit");
+  look.blocks = options.blocks.value_or(KnownToDrawSextants() ? BlockKind::kSextants
+                                                              : BlockKind::kHalfBlocks);
   const char* tmux = std::getenv("TMUX");
   look.in_tmux = tmux != nullptr && *tmux != '\0';
   return NewTerminalHost(std::move(tty), look, size, std::move(options));

@@ -21,6 +21,7 @@ struct WindowOptions {
   std::string renderer;            // "software" (default) or an SDL render driver name
   int volume_percent = kDefaultVolumePercent;
   bool keep_running = false;        // go on while another window has the keyboard's focus
+  bool speak = false;               // say what changes on the screen through speech-dispatcher
   std::string screenshot_dir;       // where Ctrl+F5 saves; "": the pictures folder's Zirkopan
   std::string record_path;          // where every key the game receives is written; "": nowhere
   std::vector<ScriptEvent> replay;  // keys played at their times instead of the keyboard's

@@ -23,6 +23,7 @@
 #include "hosts/window/window_keys.h"
 #include "hosts/window/window_pause.h"
 #include "hosts/window/window_settings.h"
+#include "hosts/window/window_speech.h"
 #include "hosts/window/window_video_start.h"
 #include "hosts/window/window_x_errors.h"
 #include "pc/machine.h"
@@ -82,10 +83,15 @@ class WindowHost : public Host {
         muted_(muted) {
     if (!options.replay.empty()) replay_.emplace(options.replay);
     if (options.fullscreen) cursor_.Hide();
+    if (options.speak) {
+      SpeechEvent();  // registered here, before the speech thread can push one
+      speech_ = std::make_unique<WindowSpeech>(SpeechTroubled);
+    }
     ShowState();
   }
 
   ~WindowHost() override {
+    speech_.reset();
     audio_.reset();
     display_.reset();
     SDL_Quit();
@@ -94,6 +100,13 @@ class WindowHost : public Host {
   void AdvanceTo(Machine& machine, uint64_t deadline_ms) override {
     StartClock(machine);
     ShowFirstFrame(machine);
+    Hear(machine, deadline_ms);
+    WaitUntil(machine, deadline_ms);
+  }
+
+  // The wait itself; inside a key wait (a replay's next key) it hears nothing, the key wait
+  // having heard the words as it began.
+  void WaitUntil(Machine& machine, uint64_t deadline_ms) {
     DeliverReplayUpTo(machine, deadline_ms);
     for (;;) {
       PumpEvents(machine);
@@ -127,12 +140,14 @@ class WindowHost : public Host {
   uint64_t WaitForKey(Machine& machine) override {
     StartClock(machine);
     ShowFirstFrame(machine);
+    Hear(machine, kUntilKey);
     uint64_t reached_ms = machine.now_ms;
     DeliverReplayUpTo(machine, reached_ms);
     // A replay goes on to its next key at that key's time, as the headless host does.
     while (machine.keys.Empty() && replay_ && replay_->NextTime()) {
       reached_ms = std::max(reached_ms, *replay_->NextTime());
-      AdvanceTo(machine, reached_ms);
+      if (speech_) speech_->HearUntil(reached_ms, WallTimes());
+      WaitUntil(machine, reached_ms);
     }
     int64_t started_ns = SteadyNowNs();
     for (;;) {
@@ -145,10 +160,11 @@ class WindowHost : public Host {
       }
       if (!machine.keys.Empty()) break;
       Refresh(machine, SteadyClock::now());
-      WaitForEvent(machine, std::nullopt);
+      WaitForEvent(machine, HearDuringKeyWait(reached_ms, started_ns));
     }
     // The machine lived through the wait too; the deadlines after it count from now.
     reached_ms += pacer_.UntimedWaitEnded(reached_ms, started_ns, SteadyNowNs());
+    if (speech_) speech_->HearUntil(reached_ms, WallTimes());
     RecordKeys(reached_ms);
     return reached_ms - machine.now_ms;
   }
@@ -168,12 +184,14 @@ class WindowHost : public Host {
     finishing_ = true;
     pause_ = {};
     display_->Title().SetState("press a key to close");
+    Hear(machine, kUntilKey);
+    const int64_t started_ns = SteadyNowNs();
     try {
       while (!key_after_end_) {
         PumpEvents(machine);
         if (key_after_end_) break;
         display_->Refresh(machine, SteadyClock::now());
-        WaitForEvent(machine, std::nullopt);
+        WaitForEvent(machine, HearDuringKeyWait(machine.now_ms, started_ns));
       }
     } catch (const ProgramEnd& end_of_wait) {
       // The close button: the program is ending anyway. A signal tells its own exit code.
@@ -187,11 +205,53 @@ class WindowHost : public Host {
     return type;
   }
 
+  // The speech thread's word that there is no speech comes as this event.
+  static uint32_t SpeechEvent() {
+    static const uint32_t type = SDL_RegisterEvents(1);
+    return type;
+  }
+
  private:
   static void BecameSilent() {
     SDL_Event event{};
     event.type = SilentEvent();
     SDL_PushEvent(&event);
+  }
+
+  static void SpeechTroubled() {
+    SDL_Event event{};
+    event.type = SpeechEvent();
+    SDL_PushEvent(&event);
+  }
+
+  // The screen's words go to the speech as each wait begins, nothing being drawn during it.
+  void Hear(const Machine& machine, uint64_t until_ms) {
+    if (speech_) speech_->BeginWait(machine, until_ms, WallTimes());
+  }
+
+  // A key wait that began at started_ns, the machine's clock at reached_ms, hears as far as the
+  // wall clock has taken it, as the headless host would for a key typed now; the wait wakes to
+  // hear on.
+  std::optional<SteadyClock::time_point> HearDuringKeyWait(uint64_t reached_ms,
+                                                           int64_t started_ns) {
+    if (!speech_) return std::nullopt;
+    const int64_t waited_ms = std::max<int64_t>(SteadyNowNs() - started_ns, 0) / 1'000'000;
+    speech_->HearUntil(reached_ms + static_cast<uint64_t>(waited_ms), WallTimes());
+    return SteadyClock::now() + WindowSpeech::kKeyWaitHearing;
+  }
+
+  WallTimeOf WallTimes() {
+    return [this](uint64_t machine_ms) { return pacer_.Deadline(machine_ms, SteadyNowNs()); };
+  }
+
+  // Told once, as the missing sound is; the game plays on without it.
+  void ReportNoSpeech() {
+    std::optional<SpeechTrouble> trouble = speech_ ? speech_->Trouble() : std::nullopt;
+    if (!trouble || speech_trouble_told_) return;
+    speech_trouble_told_ = true;
+    std::fprintf(stderr, "zirkopan: %s; the game plays on without it\n",
+                 ShownName(trouble->reason).c_str());
+    display_->Title().Note(trouble->note, SteadyClock::now());
   }
 
   // The first frame comes before the sound device is opened (probing for one can take a tenth
@@ -295,6 +355,10 @@ class WindowHost : public Host {
   void HandleEvent(Machine& machine, const SDL_Event& event) {
     if (event.type == SilentEvent()) {
       if (audio_ && !Paused()) audio_->PauseIfSilent(SteadyNowNs());
+      return;
+    }
+    if (event.type == SpeechEvent()) {
+      ReportNoSpeech();
       return;
     }
     switch (event.type) {
@@ -454,6 +518,8 @@ class WindowHost : public Host {
   std::unique_ptr<WindowDisplay> display_;
   WindowCursor cursor_;
   std::unique_ptr<SpeakerAudio> audio_;
+  std::unique_ptr<WindowSpeech> speech_;  // with --speak
+  bool speech_trouble_told_ = false;
   std::unique_ptr<KeyRecorder> recorder_;
   SettingsFile settings_;
   std::optional<ScriptCursor> replay_;

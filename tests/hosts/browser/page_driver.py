@@ -1,6 +1,7 @@
 """Drives the page in a real headless Chromium for the browser tests and the page's benchmarks:
 a loopback web server for the page's folder, the browser, keys typed through it, the test
-driver's virtual clock, and the native headless host's run of the same keys to compare with."""
+driver's virtual clock, what Chromium's accessibility tree holds (as a screen reader reads it),
+and the native headless host's run of the same keys to compare with."""
 
 import base64
 import contextlib
@@ -27,9 +28,36 @@ NAMED_KEYS = {"<SPACE>": " ", "<ESC>": Keys.ESCAPE, "<ENTER>": Keys.ENTER}
 CONTROL_KEYS = {"<CTRL-C>": "c"}
 
 
+# The test driver's module (test_driver-ID.js): the page fetches it only with ?test, and its
+# service worker leaves it to the network.
+TEST_DRIVER_PREFIX = "test_driver-"
+
+
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
+
+
+class KeepsTheTestDriver(QuietHandler):
+    """A host that lets the browser keep the test driver's module (its name has the build's id,
+    so it never changes): a page that plays from its offline copy still finds its test driver."""
+
+    def end_headers(self):
+        name = self.path.split("?")[0].rsplit("/", 1)[-1]
+        if name.startswith(TEST_DRIVER_PREFIX):
+            self.send_header("Cache-Control", "max-age=86400, immutable")
+        super().end_headers()
+
+
+def logging_handler(log):
+    """A handler that adds to log the path of every file it is asked for."""
+
+    class Logging(QuietHandler):
+        def do_GET(self):
+            log.append(self.path.split("?")[0])
+            super().do_GET()
+
+    return Logging
 
 
 @contextlib.contextmanager
@@ -140,11 +168,86 @@ class Page:
     def speaker_wall_log(self):
         return self.driver.execute_script("return zirkopanTest.speakerWallLog();")
 
+    def accessibility_tree(self):
+        return AccessibilityTree(self.driver)
+
+    def said(self):
+        """The lines the screen has said in the live region so far this run, as the
+        accessibility tree has them."""
+        tree = self.accessibility_tree()
+        return tree.lines(tree.of_element("#said"))
+
+    def reading(self):
+        """The lines of the screen's reading on demand, as the accessibility tree has them."""
+        tree = self.accessibility_tree()
+        return tree.lines(tree.of_element("#reading"))
+
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)
 
     def element(self, css):
         return self.driver.find_element(By.CSS_SELECTOR, css)
+
+
+class AccessibilityTree:
+    """Chromium's accessibility tree as a screen reader gets it (CDP Accessibility)."""
+
+    def __init__(self, driver):
+        self.driver = driver
+        nodes = driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+        self.nodes = {node["nodeId"]: node for node in nodes}
+
+    @staticmethod
+    def value(node, field):
+        return node.get(field, {}).get("value")
+
+    def role(self, node):
+        return self.value(node, "role")
+
+    def name(self, node):
+        return self.value(node, "name")
+
+    def property(self, node, name):
+        for entry in node.get("properties", []):
+            if entry["name"] == name:
+                return entry["value"].get("value")
+        return None
+
+    def children(self, node):
+        return [self.nodes[child] for child in node.get("childIds", []) if child in self.nodes]
+
+    def all(self, role, name=None):
+        """The nodes of a role (and a name) a screen reader finds, in no particular order."""
+        return [node for node in self.nodes.values() if not node.get("ignored") and
+                self.role(node) == role and (name is None or self.name(node) == name)]
+
+    def of_element(self, css):
+        """The node of the page's element that css selects."""
+        document = self.driver.execute_cdp_cmd("DOM.getDocument", {"depth": 0})
+        found = self.driver.execute_cdp_cmd("DOM.querySelector", {
+            "nodeId": document["root"]["nodeId"], "selector": css})
+        backend = self.driver.execute_cdp_cmd("DOM.describeNode", {
+            "nodeId": found["nodeId"]})["node"]["backendNodeId"]
+        for node in self.nodes.values():
+            if node.get("backendDOMNodeId") == backend:
+                return node
+        raise AssertionError("%s has no node in the accessibility tree" % css)
+
+    def text(self, node):
+        """The words under a node, as its text pieces read in order."""
+        if self.role(node) == "StaticText":
+            return self.name(node) or ""
+        return "".join(self.text(child) for child in self.children(node))
+
+    def lines(self, node):
+        """The paragraphs under a node, each one line of text, in the page's order."""
+        found = []
+        for child in self.children(node):
+            if self.role(child) == "paragraph":
+                found.append(self.text(child))
+            else:
+                found += self.lines(child)
+        return found
 
 
 def script_events(script):

@@ -154,7 +154,8 @@ class ReloadMidTune(PageTestCase, unittest.TestCase):
         self.open_with({"engl.lex": b"WHIZZ\r\n"})
         play_and_compare(self.page, None, "@0 <SPACE>1NY<SPACE>\n@20001 WHIZ\n", [], 20003)
         self.page.js("window.held = null; zirkopanTest.realTimeTo(30001).then(h => held = h);")
-        time.sleep(0.4)
+        self.page.wait_until(
+            "zirkopanTest.speakerLog().filter(entry => entry.includes(' sound ')).length > 1", 10)
         tones = [entry for entry in self.page.speaker_log() if " sound " in entry]
         self.assertGreater(len(tones), 1)
         self.driver.refresh()

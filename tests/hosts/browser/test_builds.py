@@ -58,6 +58,12 @@ def custom_section(name, payload):
     return b"\x00" + leb128(len(body)) + body
 
 
+def stamp(parts, folder):
+    """stamp_page.cmake's run on the parts in parts, into folder."""
+    return subprocess.run([CMAKE, "-DPARTS=" + parts, "-DPAGE=" + folder, "-DVERSION=" + VERSION,
+                           "-P", STAMP], capture_output=True, text=True, timeout=60)
+
+
 def make_build(folder, mark, english=None):
     """The page's parts as this build made them, with the mark in its game and wasm (and another
     shipped English lexicon, when given), stamped into folder; returns the build's id."""
@@ -71,8 +77,8 @@ def make_build(folder, mark, english=None):
         if english is not None:
             with open(os.path.join(parts, "engl.lex"), "wb") as lexicon:
                 lexicon.write(english)
-        subprocess.run([CMAKE, "-DPARTS=" + parts, "-DPAGE=" + folder, "-DVERSION=" + VERSION,
-                        "-P", STAMP], check=True, capture_output=True, timeout=60)
+        stamped = stamp(parts, folder)
+        assert stamped.returncode == 0, stamped.stderr
     finally:
         shutil.rmtree(parts, ignore_errors=True)
     with open(os.path.join(folder, "index.html")) as page:
@@ -145,7 +151,8 @@ class NewBuild(unittest.TestCase):
         answer = threading.Event()
         self.addCleanup(answer.set)
 
-        class Stalling(page_driver.QuietHandler):
+        # The test driver is no file of the offline copy's: the browser keeps it.
+        class Stalling(page_driver.KeepsTheTestDriver):
             def do_GET(self):
                 if stalling:
                     answer.wait(120)
@@ -164,6 +171,42 @@ class NewBuild(unittest.TestCase):
             self.check_plays(page, "A", a_build)
             self.assertEqual(page.js("return zirkopanTest.state();"), "card")
             answer.set()
+
+
+def folder_contents(folder):
+    contents = {}
+    for name in os.listdir(folder):
+        with open(os.path.join(folder, name), "rb") as f:
+            contents[name] = f.read()
+    return contents
+
+
+class StampedImports(unittest.TestCase):
+    def test_an_import_of_no_module_of_the_page_is_refused_and_the_page_stays_whole(self):
+        # The page's modules import each other by their plain names, which the stamp makes the
+        # build's: any other import would load a file of no build, or of another build.
+        cases = {
+            "a module the page lacks": "./hints.js",
+            "a module of another folder": "../keys.js",
+            "a module of another host": "https://example.com/keys.js",
+            "a module by a build's name": "./screen-0123456789ab.js",
+        }
+        folder = tempfile.mkdtemp(prefix="zirkopan-stamp-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        make_build(folder, "A")
+        before = folder_contents(folder)
+        for case, specifier in cases.items():
+            with self.subTest(case):
+                parts = tempfile.mkdtemp(prefix="zirkopan-parts-")
+                self.addCleanup(shutil.rmtree, parts, True)
+                shutil.copytree(PARTS, parts, dirs_exist_ok=True)
+                with open(os.path.join(parts, "keys.js"), "a") as module:
+                    module.write("import {hint} from '%s';\n" % specifier)
+                stamped = stamp(parts, folder)
+                self.assertNotEqual(stamped.returncode, 0)
+                self.assertIn("keys.js imports '%s', which is none of the page's modules" %
+                              specifier, " ".join(stamped.stderr.split()))
+                self.assertEqual(folder_contents(folder), before)
 
 
 if __name__ == "__main__":

@@ -462,7 +462,8 @@ class InstalledApp(PageTestCase, unittest.TestCase):
 
 class Offline(unittest.TestCase):
     def test_after_the_first_visit_the_page_plays_with_no_network(self):
-        with page_driver.serve(page_driver.PAGE_DIR) as url:
+        # The offline copy holds what a player needs; the browser keeps the test driver apart.
+        with page_driver.serve(page_driver.PAGE_DIR, page_driver.KeepsTheTestDriver) as url:
             driver = page_driver.start_browser()
             self.addCleanup(driver.quit)
             page = page_driver.Page(driver, url)

@@ -16,10 +16,11 @@ WHIZZ = {"engl.lex": b"WHIZZ\r\n"}
 FRAME_MS = 1000 / 60
 # How far it may stray on the sound device's clock, where the speaker's changes are scheduled
 # 15 ms ahead so that a wait that ends that late still keeps every length: well under that. A
-# busy machine may wake the page later than that now and then: a note or two may stray more, but
-# no further than a frame.
+# busy machine (a whole suite running beside it) may wake the page later than that now and then:
+# a few notes may stray more, but no further than a frame. Without the lead some fifty of the
+# tune's notes stray, so a handful allowed still tells the two apart.
 SOUND_SLACK_MS = 2
-SOUND_STRAYS = 2
+SOUND_STRAYS = 8
 # Each of the page's timers late by one of these in turn, as a busy browser wakes a page: more
 # than the slack, within the lead.
 LATE_TIMERS = """

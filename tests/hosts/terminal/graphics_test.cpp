@@ -7,7 +7,10 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hosts/terminal/pty_session.h"
@@ -25,6 +28,10 @@ using terminal_test::RgbImage;
 // clock.
 constexpr char kToTheBoard[] = "@0 <SPACE>1NN<SPACE>\n@21000 1\n";
 constexpr uint64_t kLastKeyMs = 21000;
+constexpr uint64_t kFrameEveryMs = 25;  // the headless screenshots compared with
+// After the last key the timer's figure steps on to where it had never stood before: from then on
+// the terminal shows the board as it runs on the wall clock.
+constexpr uint64_t kSteppedOnMs = 300;
 
 int Channel(uint32_t rgb, int shift) {
   return static_cast<int>((rgb >> shift) & 0xFF);
@@ -48,13 +55,13 @@ bool Shows(const RgbImage& image, const RgbImage& frame, int tolerance) {
   return true;
 }
 
-// The headless host's screenshots of the board every 25 ms from the last key on.
+// The headless host's screenshots of the board every kFrameEveryMs from the last key on.
 std::vector<RgbImage> HeadlessFrames(const std::string& play, const std::string& script) {
   test::TempDir work;
   std::string options = "--headless --clock-start 12:00:00 --max-time 26000 --keys " +
                         test::ShellQuoted(work.Write("keys", script));
   std::vector<std::string> files;
-  for (uint64_t ms = kLastKeyMs; ms <= kLastKeyMs + 4000; ms += 25) {
+  for (uint64_t ms = kLastKeyMs; ms <= kLastKeyMs + 4000; ms += kFrameEveryMs) {
     files.push_back(work.path() + "/" + std::to_string(ms) + ".png");
     options += " --screenshot " + std::to_string(ms) + ":" + test::ShellQuoted(files.back());
   }
@@ -80,6 +87,43 @@ void PrintTo(const Protocol& protocol, std::ostream* out) {
   *out << protocol.name;
 }
 
+// The last image written whole so far, decoded: sixel2png runs only for an image not seen before.
+class LastImage {
+ public:
+  LastImage(Answers answers, std::string work_folder)
+      : answers_(answers), work_folder_(std::move(work_folder)) {}
+
+  const std::optional<RgbImage>& Of(const std::string& output) {
+    if (answers_ == Answers::kSixel) {
+      std::vector<std::string> sixels = terminal_test::SixelImages(output);
+      if (!sixels.empty() && sixels.back() != sixel_) {
+        sixel_ = sixels.back();
+        RgbImage image;
+        if (terminal_test::DecodeSixel(sixel_, work_folder_, image)) last_ = image;
+      }
+      return last_;
+    }
+    // A kitty image begins with its a=T command: the last one that is whole is decoded alone.
+    for (std::size_t at = output.rfind("\x1b_Ga=T"); at != std::string::npos && at >= decoded_at_;
+         at = at == 0 ? std::string::npos : output.rfind("\x1b_Ga=T", at - 1)) {
+      std::vector<RgbImage> images =
+          terminal_test::KittyImages(std::string_view(output).substr(at));
+      if (images.empty()) continue;
+      last_ = images.front();
+      decoded_at_ = at + 1;
+      break;
+    }
+    return last_;
+  }
+
+ private:
+  Answers answers_;
+  std::string work_folder_;
+  std::string sixel_;
+  std::size_t decoded_at_ = 0;
+  std::optional<RgbImage> last_;
+};
+
 class TerminalImages : public ::testing::TestWithParam<Protocol> {};
 
 TEST_P(TerminalImages, ShowTheHeadlessScreenshotOfTheSameMoment) {
@@ -95,7 +139,24 @@ TEST_P(TerminalImages, ShowTheHeadlessScreenshotOfTheSameMoment) {
                        .cell_width_px = protocol.cell_size_by_report ? 0 : 8,
                        .cell_height_px = protocol.cell_size_by_report ? 0 : 16,
                        .reports_cell_size = protocol.cell_size_by_report});
-  terminal.ReadFor(3s);
+  // Read until the terminal shows the board on the wall clock, a moment of the headless run after
+  // the figure has stepped on.
+  const auto stepped_on =
+      std::ssize(frames) > static_cast<std::ptrdiff_t>(kSteppedOnMs / kFrameEveryMs)
+          ? frames.begin() + kSteppedOnMs / kFrameEveryMs
+          : frames.end();
+  const std::vector<RgbImage> on_the_wall_clock(stepped_on, frames.end());
+  LastImage last_image(protocol.answers, work.path());
+  EXPECT_TRUE(terminal.ReadUntil(
+      [&](const std::string& output) {
+        const std::optional<RgbImage>& image = last_image.Of(output);
+        return image && std::any_of(on_the_wall_clock.begin(), on_the_wall_clock.end(),
+                                    [&](const RgbImage& frame) {
+                                      return Shows(*image, frame, protocol.tolerance);
+                                    });
+      },
+      30s))
+      << "the terminal never showed the board after the last key";
   terminal.Signal(SIGTERM);
   EXPECT_EQ(terminal.Wait(5s), 128 + SIGTERM) << test::ReadFile(play.path() + "/err");
 
@@ -136,14 +197,21 @@ TEST(TerminalWire, AScreenThatStandsStillSendsNothing) {
                output.find("\xe2\x96\x88") != std::string::npos;
       },
       10s));
-  terminal.ReadFor(2500ms);  // the title's tone
+  // The prompts come last, after the title's tone; then the title waits for its key. What it
+  // sends in the second and a half after them is what standing still costs.
+  ASSERT_TRUE(terminal.ReadUntil(
+      [](const std::string& output) {
+        return output.find("press any key...") != std::string::npos &&
+               output.find("tekan sembarang tombol...") != std::string::npos;
+      },
+      10s));
   const std::size_t shown = terminal.output().size();
   terminal.ReadFor(1500ms);
   EXPECT_EQ(terminal.output().size(), shown);
   EXPECT_NE(terminal.output().find(";5m"), std::string::npos) << "blinking through SGR 5";
 }
 
-// A terminal that answers neither image query: the board in half blocks, upper pixel as the
+// A terminal that answers neither image query: the graphics in half blocks, upper pixel as the
 // foreground in 24-bit colour, and after the run one line on standard error that says so.
 TEST(TerminalWithoutImages, DrawsHalfBlocksAndSaysSoAfterTheRun) {
   test::TempDir play, work;
@@ -152,7 +220,11 @@ TEST(TerminalWithoutImages, DrawsHalfBlocksAndSaysSoAfterTheRun) {
       play.path(),
       {"--terminal", "--clock-start", "12:00:00", "--keys", work.Write("keys", kToTheBoard)},
       {.answers = Answers::kNeither});
-  terminal.ReadFor(2s);
+  // The text screens have half blocks too, in the palette's colours; 24-bit colours come with the
+  // first graphics screen.
+  EXPECT_TRUE(terminal.ReadUntil(
+      [](const std::string& output) { return output.find("\x1b[38;2;") != std::string::npos; },
+      10s));
   terminal.Signal(SIGTERM);
   EXPECT_EQ(terminal.Wait(5s), 128 + SIGTERM);
   EXPECT_NE(terminal.output().find("m\u2580"), std::string::npos);

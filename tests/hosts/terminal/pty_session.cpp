@@ -64,6 +64,9 @@ void Exec(const std::vector<std::string>& arguments, const PtyOptions& options) 
   } else {
     unsetenv("COLORTERM");
   }
+  // The terminal the test plays is none of those that name themselves in the environment.
+  for (const char* name : {"TERM_PROGRAM", "KITTY_WINDOW_ID", "WEZTERM_PANE"}) unsetenv(name);
+  for (const auto& [name, value] : options.environment) setenv(name.c_str(), value.c_str(), 1);
   std::vector<char*> argv;
   std::string binary = ZIRKOPAN_BINARY;
   argv.push_back(binary.data());

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace terminal_test {
@@ -29,6 +30,8 @@ struct PtyOptions {
   bool answers_when_told = false;       // answers the questions only at AnswerNow, however late
   const char* term = "xterm-256color";  // TERM; nothing: unset
   const char* colorterm = nullptr;      // COLORTERM; nothing: unset
+  // Further variables (NAME, VALUE) set for the program.
+  std::vector<std::pair<std::string, std::string>> environment{};
 };
 
 class PtySession {

@@ -90,6 +90,17 @@ void PrintTo(const Geometry& geometry, std::ostream* out) {
   *out << geometry.name;
 }
 
+// Whether every stripe is told apart across the middle of the picture, and the picture is as
+// wide and as tall as geometry wants.
+bool ShowsEveryStripe(const WindowImage& image, bool rows, const Geometry& geometry) {
+  const Line line = MeasureStripes(image, rows, rows ? image.width / 2 : image.height / 2);
+  const Line across = MeasureStripes(image, !rows, rows ? image.height / 2 : image.width / 2);
+  const int length = line.end - line.first, breadth = across.end - across.first;
+  return line.heights.size() == (rows ? 200u : 320u) &&
+         (rows ? breadth : length) == geometry.picture_width_px &&
+         (rows ? length : breadth) == geometry.picture_height_px;
+}
+
 class PictureGeometry : public ::testing::TestWithParam<Geometry> {
  protected:
   // One X screen of 1920x1080 for all the sizes.
@@ -111,15 +122,21 @@ class PictureGeometry : public ::testing::TestWithParam<Geometry> {
     host_.reset();
   }
 
-  // Shows the stripes and reads back what the window shows once it has settled.
-  std::optional<WindowImage> Show(bool rows) {
+  // Shows the stripes and reads back what the window shows once every stripe is there across
+  // the middle of a picture as wide and as tall as wanted; after some seconds without that, what
+  // it shows then.
+  std::optional<WindowImage> Show(bool rows, const Geometry& geometry) {
     pc::Machine& machine = pc::TheMachine();
     DrawStripes(machine, rows);
-    for (int i = 0; i < 25; ++i) {
+    std::optional<WindowImage> image;
+    const auto give_up = std::chrono::steady_clock::now() + 10s;
+    do {
       host_->Poll(machine);
+      image = window_test::CaptureWindow(Display());
+      if (image && ShowsEveryStripe(*image, rows, geometry)) break;
       std::this_thread::sleep_for(20ms);
-    }
-    return window_test::CaptureWindow(Display());
+    } while (std::chrono::steady_clock::now() < give_up);
+    return image;
   }
 
   std::unique_ptr<pc::Host> host_;
@@ -145,7 +162,7 @@ TEST_P(PictureGeometry, FourThreeCentredWithEvenRows) {
   }
 
   for (bool rows : {true, false}) {
-    std::optional<WindowImage> image = Show(rows);
+    std::optional<WindowImage> image = Show(rows, geometry);
     ASSERT_TRUE(image.has_value());
     // Across the middle of the stripes: down a column for rows, along a row for columns.
     const Line line = MeasureStripes(*image, rows, rows ? image->width / 2 : image->height / 2);

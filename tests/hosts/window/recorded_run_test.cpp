@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "hosts/window/shown_screen.h"
 #include "hosts/window/xvfb.h"
 #include "support/png_read.h"
 #include "support/test_support.h"
@@ -83,13 +84,12 @@ std::string RecordedClockStart(const std::string& record) {
 TEST_F(RecordedRun, ReplaysToTheScreenThePlayerSaw) {
   const std::string record = folder_.path() + "/run.keys";
   StartWindow({"--record", record});
-  // English, no colour, sound on; then at the board a wrong letter, the word, and ESC at the next
-  // board. The start-up with its intro takes about 19 s.
+  // English, no colour, sound on; then at the board, while its timer walks, a wrong letter, a
+  // right one and ESC. The run lasts as long as the game makes it, and the window's replay as
+  // long again: about 12 s to the board, a second for the letters, 8.5 s of the closing tune.
   ASSERT_TRUE(Xdotool("key space 1 n y space"));
-  std::this_thread::sleep_for(22s);
-  ASSERT_TRUE(Xdotool("key e c a t"));
-  std::this_thread::sleep_for(8s);
-  ASSERT_TRUE(Xdotool("key Escape"));
+  ASSERT_TRUE(WaitUntilShown(XvfbDisplay(), game_, kFirstBoard)) << Messages();
+  ASSERT_TRUE(Xdotool("key e c Escape"));
   std::optional<Png> played = LastScreen("zirkopan-001.png", 30s);
   ASSERT_TRUE(played.has_value()) << Messages();
   const std::string keys = test::ReadFile(record);

@@ -57,15 +57,6 @@ class WindowCursor : public ::testing::TestWithParam<CursorScenario> {
     return false;
   }
 
-  std::string TitleOnceItIs(const std::string& wanted) const {
-    std::string title;
-    for (int i = 0; i < 250 && title != wanted; ++i) {
-      title = WindowTitleOn(xvfb_.display());
-      if (title != wanted) std::this_thread::sleep_for(20ms);
-    }
-    return title;
-  }
-
   XvfbServer xvfb_;  // its own, so that no other test's pointer moves meanwhile
   test::TempDir folder_;
   pid_t game_ = 0;
@@ -85,7 +76,7 @@ TEST_P(WindowCursor, HidesForKeysAndFullscreenAndShowsWhenTheMouseMoves) {
       ASSERT_TRUE(FillsTheScreenSoon()) << step.action;
     }
     if (step.title != nullptr) {
-      ASSERT_EQ(TitleOnceItIs(step.title), step.title) << step.action;
+      ASSERT_EQ(TitleOnceItIs(xvfb_.display(), step.title), step.title) << step.action;
     }
     EXPECT_EQ(CursorOnceItIs(step.shows), std::optional<bool>(step.shows))
         << "after " << step.action;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/icon.h"
+#include "hosts/window/shown_screen.h"
 #include "hosts/window/xvfb.h"
 #include "support/test_support.h"
 
@@ -34,16 +35,6 @@ class WindowDesktop : public ::testing::Test {
     environment.insert(environment.end(), env.begin(), env.end());
     game_ = Spawn(argv, environment, current_.path(), Stderr());
     ASSERT_TRUE(Xdotool("search --sync --onlyvisible --name Zirkopan")) << Messages();
-  }
-
-  // Waits until the title is what is wanted, or a few seconds have passed; the title last seen.
-  std::string TitleOnceItIs(const std::string& wanted) {
-    std::string title;
-    for (int i = 0; i < 250 && title != wanted; ++i) {
-      title = WindowTitleOn(XvfbDisplay());
-      if (title != wanted) std::this_thread::sleep_for(20ms);
-    }
-    return title;
   }
 
   std::string Stderr() const { return current_.path() + "/stderr.txt"; }
@@ -111,7 +102,8 @@ TEST_P(ScreenshotsGo, IntoTheirFolderNamedInTheTitleAndOnce) {
 
   StartGame(env, args);
   ASSERT_TRUE(Xdotool("key ctrl+F5"));
-  EXPECT_EQ(TitleOnceItIs("Zirkopan \u2014 saved " + saved), "Zirkopan \u2014 saved " + saved);
+  EXPECT_EQ(TitleOnceItIs(XvfbDisplay(), "Zirkopan \u2014 saved " + saved),
+            "Zirkopan \u2014 saved " + saved);
   ASSERT_TRUE(fs::exists(saved)) << Messages();
   EXPECT_EQ(test::ReadFile((folder / "zirkopan-001.png").string()), "kept");
   EXPECT_EQ(SavedScreenshots(Stderr()), std::vector<std::string>{saved}) << Messages();
@@ -119,7 +111,7 @@ TEST_P(ScreenshotsGo, IntoTheirFolderNamedInTheTitleAndOnce) {
     EXPECT_EQ(entry.path().filename(), "stderr.txt") << "a file in the current folder";
   }
   // The note stands for a while and goes; the title is the game's own again.
-  EXPECT_EQ(TitleOnceItIs("Zirkopan"), "Zirkopan");
+  EXPECT_EQ(TitleOnceItIs(XvfbDisplay(), "Zirkopan"), "Zirkopan");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -158,7 +150,7 @@ TEST_F(WindowDesktop, AScreenshotFolderThatCannotBeMadeIsTold) {
   StartGame({}, {"--screenshot-dir", home_.path() + "/a-file/shots"});
   ASSERT_TRUE(Xdotool("key ctrl+F5"));
   const std::string title = "Zirkopan \u2014 no screenshot, see the terminal";
-  EXPECT_EQ(TitleOnceItIs(title), title);
+  EXPECT_EQ(TitleOnceItIs(XvfbDisplay(), title), title);
   EXPECT_NE(Messages().find("zirkopan: no screenshot: cannot make the folder " + home_.path() +
                             "/a-file/shots: Not a directory"),
             std::string::npos)
@@ -182,7 +174,7 @@ TEST_F(WindowDesktop, WindowKeysShowInTheTitle) {
   };
   for (const auto& step : steps) {
     ASSERT_TRUE(Xdotool(std::string("key ") + step.keys));
-    EXPECT_EQ(TitleOnceItIs(step.title), step.title) << "after " << step.keys;
+    EXPECT_EQ(TitleOnceItIs(XvfbDisplay(), step.title), step.title) << "after " << step.keys;
   }
 }
 
@@ -191,11 +183,11 @@ TEST_F(WindowDesktop, WindowKeysShowInTheTitle) {
 TEST_F(WindowDesktop, AReplayUsedUpLeavesTheTitle) {
   home_.Write("two.keys", "@0 <SPACE> 1\n");
   StartGame({}, {"--replay", home_.path() + "/two.keys"});
-  EXPECT_EQ(TitleOnceItIs("Zirkopan"), "Zirkopan");
-  std::this_thread::sleep_for(6s);  // the colour question comes at about 4.5 s
+  EXPECT_EQ(TitleOnceItIs(XvfbDisplay(), "Zirkopan"), "Zirkopan");
+  ASSERT_TRUE(WaitUntilShown(XvfbDisplay(), game_, kColourQuestion)) << Messages();
   for (const char* title : {"Zirkopan \u2014 paused", "Zirkopan"}) {
     ASSERT_TRUE(Xdotool("key Pause"));
-    EXPECT_EQ(TitleOnceItIs(title), title);
+    EXPECT_EQ(TitleOnceItIs(XvfbDisplay(), title), title);
   }
 }
 
@@ -205,7 +197,8 @@ TEST_F(WindowDesktop, AScreenshotFolderIsNamedWithItsControlCharactersEscaped) {
   StartGame({}, {"--screenshot-dir", home_.path() + "/shots\x1B]0;PWNED\a"});
   ASSERT_TRUE(Xdotool("key ctrl+F5"));
   const std::string saved = home_.path() + "/shots\\x1B]0;PWNED\\x07/zirkopan-001.png";
-  EXPECT_EQ(TitleOnceItIs("Zirkopan \u2014 saved " + saved), "Zirkopan \u2014 saved " + saved);
+  EXPECT_EQ(TitleOnceItIs(XvfbDisplay(), "Zirkopan \u2014 saved " + saved),
+            "Zirkopan \u2014 saved " + saved);
   ASSERT_TRUE(fs::exists(home_.path() + "/shots\x1B]0;PWNED\a/zirkopan-001.png")) << Messages();
   EXPECT_NE(Messages().find("zirkopan: saved " + saved + "\n"), std::string::npos) << Messages();
   EXPECT_EQ(Messages().find_first_of("\x1B\a"), std::string::npos) << Messages();
@@ -219,7 +212,7 @@ TEST_F(WindowDesktop, ANamedPipeAsTheLexiconLeavesTheWindowAnswering) {
   StartGame({}, {}, lexicons.path());
   ASSERT_TRUE(Xdotool("key space 1 n n"));
   const std::string title = "Zirkopan \u2014 press a key to close";
-  EXPECT_EQ(TitleOnceItIs(title), title) << Messages();
+  EXPECT_EQ(TitleOnceItIs(XvfbDisplay(), title), title) << Messages();
   ASSERT_TRUE(PressCloseButton(XvfbDisplay()));
   std::optional<int> exit_code = WaitExit(game_, 5s);
   ASSERT_TRUE(exit_code.has_value()) << "the window does not answer its close button";
@@ -236,7 +229,7 @@ TEST_F(WindowDesktop, TheLastScreenSaysAKeyClosesIt) {
   StartGame({}, {}, no_lexicons.path());
   ASSERT_TRUE(Xdotool("key space 1 n n"));
   const std::string title = "Zirkopan \u2014 press a key to close";
-  EXPECT_EQ(TitleOnceItIs(title), title) << Messages();
+  EXPECT_EQ(TitleOnceItIs(XvfbDisplay(), title), title) << Messages();
   EXPECT_FALSE(WaitExit(game_, 0ms).has_value());
   ASSERT_TRUE(Xdotool("key space"));
   std::optional<int> exit_code = WaitExit(game_, 5s);

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "hosts/window/shown_screen.h"
 #include "hosts/window/xvfb.h"
 #include "support/test_support.h"
 
@@ -85,7 +86,9 @@ TEST_P(WindowEndsBy, ExitsWithItsCodeAndOneLine) {
   XvfbServer own_display;  // its own, since one case shuts it down
   SKIP_OR_FAIL_WITHOUT_XVFB(own_display.display());
   StartGame(own_display.display(), ZIRKOPAN_TEST_DATA_DIR);
-  std::this_thread::sleep_for(300ms);
+  // The game is under way once its first frame shows: its handlers of the window's and the
+  // system's ends are in place.
+  ASSERT_TRUE(WaitUntilShown(display_, game_, kFirstFrame)) << test::ReadFile(Stderr());
   const std::string how = ending.name;
   if (how == "CloseButton") {
     ASSERT_TRUE(PressCloseButton(own_display.display()));
@@ -133,8 +136,8 @@ TEST_P(WindowBreak, EndsTheProgramAtOnce) {
   lexicons.Write("engl.lex", "CAT\r\n");
   StartGame(XvfbDisplay(), lexicons.path());
   ASSERT_TRUE(Xdo("key space 1 n y space"));
-  // The start-up with its intro takes about 19 seconds; the board waits 29 s for a letter.
-  std::this_thread::sleep_for(22s);
+  // The board waits 29 s for a letter, long after it has been seen.
+  ASSERT_TRUE(WaitUntilShown(display_, game_, kFirstBoard)) << test::ReadFile(Stderr());
   ASSERT_FALSE(Ended(0ms).has_value()) << test::ReadFile(Stderr());
   ASSERT_TRUE(Xdo(std::string("key ") + GetParam().keys));
   std::optional<int> exit_code = Ended(6s);

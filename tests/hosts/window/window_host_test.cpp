@@ -102,6 +102,7 @@ TEST_F(WindowHostTest, TheLastScreenWaitsForAKeyTypedAfterTheEnd) {
   std::atomic<bool> finished{false};
   std::atomic<bool> gave_up{false};
   std::thread typist([&] {
+    // Nothing shows that a key was let through: the wait is given half a second to end by itself.
     std::this_thread::sleep_for(500ms);
     EXPECT_FALSE(finished.load()) << "the key typed before the end ended the wait";
     window_test::Xdotool("key space");

@@ -101,15 +101,6 @@ class WindowOverlay : public ::testing::Test {
     return lit.count <= unlit.count ? lit : unlit;
   }
 
-  std::string TitleOnceItIs(const std::string& wanted) const {
-    std::string title;
-    for (int i = 0; i < 250 && title != wanted; ++i) {
-      title = WindowTitleOn(xvfb_.display());
-      if (title != wanted) std::this_thread::sleep_for(20ms);
-    }
-    return title;
-  }
-
   // The screenshot Ctrl+F5 saved as name, once the program has told of it.
   std::optional<Png> Screenshot(const std::string& name) const {
     for (int i = 0; i < 250; ++i) {
@@ -150,7 +141,7 @@ TEST_P(OverlayInFullscreen, StandsForTwoSecondsInTheCorner) {
   StartGame({"--fullscreen"});
   ASSERT_TRUE(LearnThePhases(1024, 768)) << "no blinking fullscreen title screen";
   ASSERT_TRUE(Xdo(std::string("key ") + GetParam().keys));
-  ASSERT_EQ(TitleOnceItIs(GetParam().title), GetParam().title) << Messages();
+  ASSERT_EQ(TitleOnceItIs(xvfb_.display(), GetParam().title), GetParam().title) << Messages();
   std::optional<WindowImage> shown = CaptureOnce(false);
   ASSERT_TRUE(shown.has_value()) << "no overlay";
   Difference difference = FromTheScreenAlone(*shown);
@@ -194,7 +185,7 @@ TEST_F(WindowOverlay, NotInAWindow) {
   ASSERT_TRUE(LearnThePhases(640, 480));
   ASSERT_TRUE(Xdo("key ctrl+Up"));
   const std::string note = "Zirkopan \u2014 volume 40%";
-  ASSERT_EQ(TitleOnceItIs(note), note);
+  ASSERT_EQ(TitleOnceItIs(xvfb_.display(), note), note);
   while (WindowTitleOn(xvfb_.display()) == note) {
     std::optional<WindowImage> now = CaptureWindow(xvfb_.display());
     ASSERT_TRUE(now.has_value());

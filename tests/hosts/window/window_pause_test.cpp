@@ -41,16 +41,6 @@ class WindowPauses : public ::testing::TestWithParam<PauseScenario> {
  protected:
   void TearDown() override { Stop(game_); }
 
-  // The title once it is the one wanted, or after some seconds the one it is then.
-  std::string TitleOnceItIs(const std::string& wanted) const {
-    std::string title;
-    for (int i = 0; i < 250 && title != wanted; ++i) {
-      title = WindowTitleOn(xvfb_.display());
-      if (title != wanted) std::this_thread::sleep_for(20ms);
-    }
-    return title;
-  }
-
   XvfbServer xvfb_;
   test::TempDir folder_;
   pid_t game_ = 0;
@@ -69,8 +59,9 @@ TEST_P(WindowPauses, TheTitleSaysWhatHoldsTheGame) {
   ASSERT_TRUE(XdotoolOn(xvfb_.display(), kBackToTheGame));
   for (const PauseStep& step : GetParam().steps) {
     ASSERT_TRUE(XdotoolOn(xvfb_.display(), step.action)) << step.action;
-    EXPECT_EQ(TitleOnceItIs(step.title), step.title) << "after " << step.action << "\n"
-                                                     << test::ReadFile(stderr_path);
+    EXPECT_EQ(TitleOnceItIs(xvfb_.display(), step.title), step.title)
+        << "after " << step.action << "\n"
+        << test::ReadFile(stderr_path);
   }
 }
 

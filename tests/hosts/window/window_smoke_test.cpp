@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "hosts/window/shown_screen.h"
 #include "hosts/window/xvfb.h"
 #include "support/png_read.h"
 #include "support/test_support.h"
@@ -66,17 +67,6 @@ class WindowTest : public ::testing::Test {
   pid_t game_ = 0;
 };
 
-// The empty board without colour: the outer frame down both sides from y 29, around the blue
-// background; the intro before it has no such frame.
-bool ShowsTheBoard(const Png& png) {
-  if (png.width != 320 || png.height != 200) return false;
-  uint32_t frame = png.At(0, 29);
-  for (unsigned y = 29; y < 200; ++y) {
-    if (png.At(0, y) != frame || png.At(319, y) != frame) return false;
-  }
-  return frame != 0x0000AA && png.At(5, 100) == 0x0000AA && png.At(160, 145) == 0x0000AA;
-}
-
 TEST_F(WindowTest, TypedKeysReachTheBoardAndEscapeEndsTheRun) {
   StartGame();
   ASSERT_TRUE(WaitForWindow());
@@ -88,16 +78,12 @@ TEST_F(WindowTest, TypedKeysReachTheBoardAndEscapeEndsTheRun) {
   // Any key at the title, English, no colour, no sound, past the instructions: typed at once,
   // they wait in the keyboard buffer for their questions.
   ASSERT_TRUE(Xdotool("key space 1 n n space"));
-  // The start-up with its intro takes about 19 seconds of the game's own time.
-  std::optional<Png> board;
-  auto give_up = std::chrono::steady_clock::now() + 45s;
-  while (!(board && ShowsTheBoard(*board)) && std::chrono::steady_clock::now() < give_up) {
-    std::this_thread::sleep_for(500ms);
-    board = Screenshot();
-    ASSERT_FALSE(WaitExit(game_, 0ms)) << "ended early: " << test::ReadFile(StderrPath());
-  }
+  // The start-up with its intro takes about 19 seconds of the game's own time. Once the window
+  // shows the board, Ctrl+F5 saves it.
+  ASSERT_TRUE(WaitUntilShown(display_, game_, kFirstBoard)) << test::ReadFile(StderrPath());
+  std::optional<Png> board = Screenshot();
   ASSERT_TRUE(board.has_value());
-  ASSERT_TRUE(ShowsTheBoard(*board)) << "no board after 45 s";
+  ASSERT_TRUE(Shows(*board, kFirstBoard)) << "the window shows the board, its screenshot not";
 
   // ESC at the board ends the run; the closing text screen then stays until one more key.
   ASSERT_TRUE(Xdotool("key Escape"));

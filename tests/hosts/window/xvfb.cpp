@@ -301,6 +301,15 @@ std::string WindowTitleOn(const std::string& display_name) {
   return std::string(bytes.begin(), bytes.end());
 }
 
+std::string TitleOnceItIs(const std::string& display_name, const std::string& wanted) {
+  std::string title;
+  for (int i = 0; i < 250 && title != wanted; ++i) {
+    title = WindowTitleOn(display_name);
+    if (title != wanted) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return title;
+}
+
 std::optional<bool> CursorShows(const std::string& display_name) {
   Display* display = XOpenDisplay(display_name.c_str());
   if (display == nullptr) return std::nullopt;

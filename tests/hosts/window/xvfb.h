@@ -91,6 +91,8 @@ struct WindowImage {
 std::optional<WindowImage> CaptureWindow(const std::string& display_name);
 // The Zirkopan window's title (_NET_WM_NAME, UTF-8); empty when there is no such window.
 std::string WindowTitleOn(const std::string& display_name);
+// Waits until the window's title is wanted, or some seconds have passed; the title last seen.
+std::string TitleOnceItIs(const std::string& display_name, const std::string& wanted);
 // Whether the mouse cursor shows where the pointer stands (some pixel of its image not
 // transparent); nothing when the display cannot be asked.
 std::optional<bool> CursorShows(const std::string& display_name);

@@ -1,10 +1,12 @@
-// The page's offline cache, one for each build. The files a build makes carry its id in their
-// names (page-ID.js, zirkopan-ID.js, zirkopan-ID.wasm, the lexicons), so a name is always the same
-// bytes: they come from the cache once there. The page itself and the files that keep their names
-// are asked of the server first, past the browser's HTTP cache (a file served without
-// Cache-Control would be taken from it for days), and come from the cache when the server does
-// not answer within a few seconds or at all. A new build is a new service worker (its id is
-// written into this file), which caches its own files and drops the earlier builds' caches.
+// The page's offline cache, one for each build, of the files a player needs. The files a build
+// makes carry its id in their names (the page's modules, zirkopan-ID.js, zirkopan-ID.wasm, the
+// lexicons), so a name is always the same bytes: they come from the cache once there. The page
+// itself and the files that keep their names are asked of the server first, past the browser's
+// HTTP cache (a file served without Cache-Control would be taken from it for days), and come from
+// the cache when the server does not answer within a few seconds or at all. Any other file (the
+// test driver's module) is left to the network and never kept. A new build is a new service
+// worker (its id is written into this file), which caches its own files and drops the earlier
+// builds' caches.
 'use strict';
 
 var kCache = 'zirkopan-@ZIRKOPAN_BUILD@';
@@ -39,8 +41,12 @@ self.addEventListener('fetch', function (event) {
   var url = new URL(request.url);
   if (request.method !== 'GET' || url.origin !== self.location.origin) return;
   var name = url.pathname.slice(url.pathname.lastIndexOf('/') + 1);
-  event.respondWith(kBuildFiles.indexOf(name) >= 0 ? fromCache(request) :
-    fromServer(request, request.mode === 'navigate'));
+  var isPage = request.mode === 'navigate';
+  if (kBuildFiles.indexOf(name) >= 0) {
+    event.respondWith(fromCache(request));
+  } else if (isPage || kPageFiles.indexOf(name) >= 0) {
+    event.respondWith(fromServer(request, isPage));
+  }
 });
 
 function fromCache(request) {

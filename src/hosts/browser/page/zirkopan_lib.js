@@ -1,5 +1,6 @@
 // The browser host's calls into the page (declared in src/hosts/browser/browser_page.h). They
-// are thin: the page itself (page.js) draws, sounds, waits and talks to the test driver.
+// are thin: the page's modules, whose calls page.js gathers in window.Zirkopan, draw, sound, wait
+// and hold for the test driver.
 mergeInto(LibraryManager.library, {
   zk_page_now_ms: function () {
     return performance.now();
@@ -27,6 +28,9 @@ mergeInto(LibraryManager.library, {
   },
   zk_page_speaker: function (machine_ms, freq_hz, tone_hz, at_ms) {
     Zirkopan.speaker(machine_ms, freq_hz, tone_hz, at_ms);
+  },
+  zk_page_announce: function (text) {
+    Zirkopan.announce(UTF8ToString(text));
   },
   zk_page_clock_mode: function () {
     return Zirkopan.driver.virtual ? 1 : 0;
