@@ -135,6 +135,31 @@ bool HasWindowManager(const std::string& display_name) {
   return found;
 }
 
+// Whether the window manager takes a window mapped now, within timeout: it sets WM_STATE on the
+// windows it manages.
+bool ManagesANewWindow(const std::string& display_name, std::chrono::milliseconds timeout) {
+  Display* display = XOpenDisplay(display_name.c_str());
+  if (display == nullptr) return false;
+  Window probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+  XMapWindow(display, probe);
+  const Atom wm_state = XInternAtom(display, "WM_STATE", False);
+  bool managed = false;
+  for (auto waited = 0ms; waited < timeout && !managed; waited += 10ms) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    managed = XGetWindowProperty(display, probe, wm_state, 0, 2, False, AnyPropertyType, &type,
+                                 &format, &count, &left, &data) == Success &&
+              count > 0;
+    if (data != nullptr) XFree(data);
+    if (!managed) std::this_thread::sleep_for(10ms);
+  }
+  XDestroyWindow(display, probe);
+  XCloseDisplay(display);
+  return managed;
+}
+
 }  // namespace
 
 WindowManager::WindowManager(const std::string& display) {
@@ -143,6 +168,12 @@ WindowManager::WindowManager(const std::string& display) {
     ready_ = HasWindowManager(display);
     if (!ready_) std::this_thread::sleep_for(20ms);
   }
+  // Openbox names itself on the root window before it manages windows, and a window mapped in
+  // between stays unmapped for good (a program that waits for its window to show waits forever):
+  // ready once a window mapped anew is taken.
+  bool managing = false;
+  for (int i = 0; i < 50 && ready_ && !managing; ++i) managing = ManagesANewWindow(display, 200ms);
+  ready_ = managing;
 }
 
 WindowManager::~WindowManager() {
