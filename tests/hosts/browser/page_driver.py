@@ -102,6 +102,20 @@ def start_browser(width=1024, height=768, mobile=False, language="en-US", downlo
     return driver
 
 
+@contextlib.contextmanager
+def opened_page(*browser, **options):
+    """The page served from PAGE_DIR in a fresh browser (start_browser's arguments), opened for
+    the test driver, for as long as the block runs."""
+    with serve(PAGE_DIR) as url:
+        driver = start_browser(*browser, **options)
+        try:
+            page = Page(driver, url)
+            page.open()
+            yield page
+        finally:
+            driver.quit()
+
+
 class Page:
     """One page in the browser, driven like a key script on the virtual clock."""
 

@@ -179,22 +179,16 @@ class ScreenAtFourToThree(unittest.TestCase):
                         driver.quit()
 
     def test_a_resized_page_shows_the_screen_anew_at_its_new_size(self):
-        with page_driver.serve(page_driver.PAGE_DIR) as url:
-            driver = page_driver.start_browser(1024, 768)
-            try:
-                page = page_driver.Page(driver, url)
-                page.open()
-                page.start()
-                page.run_to(1)  # the title, a text screen
-                for width, height in [(700, 900), (1300, 700)]:
-                    with self.subTest("%dx%d" % (width, height)):
-                        before = page.js("return zirkopanTest.canvasSize();")
-                        driver.set_window_size(width, height)
-                        page.wait_until("zirkopanTest.canvasSize().join() !== '%s'" %
-                                        ",".join(map(str, before)))
-                        self.check_layout(page)
-            finally:
-                driver.quit()
+        with page_driver.opened_page(1024, 768) as page:
+            page.start()
+            page.run_to(1)  # the title, a text screen
+            for width, height in [(700, 900), (1300, 700)]:
+                with self.subTest("%dx%d" % (width, height)):
+                    before = page.js("return zirkopanTest.canvasSize();")
+                    page.driver.set_window_size(width, height)
+                    page.wait_until("zirkopanTest.canvasSize().join() !== '%s'" %
+                                    ",".join(map(str, before)))
+                    self.check_layout(page)
 
 
 class TouchKeyboard(unittest.TestCase):
@@ -262,56 +256,40 @@ class TouchKeyboard(unittest.TestCase):
         headless = page_driver.HeadlessRun(START + "@20001 AEIOU\n", [20001, 22001],
                                            extra=["--max-time", "22001"])
         self.addCleanup(headless.remove)
-        with page_driver.serve(page_driver.PAGE_DIR) as url:
-            driver = page_driver.start_browser(360, 640, mobile=True)
-            try:
-                page = page_driver.Page(driver, url)
-                page.open()
+        with page_driver.opened_page(360, 640, mobile=True) as page:
+            def tap(keys):
+                for key in keys:
+                    page.js("""
+                        const b = document.querySelector(
+                            '#keyboard button[data-key="' + CSS.escape(arguments[0]) + '"]');
+                        b.dispatchEvent(new PointerEvent('pointerdown', {bubbles: true}));""",
+                            key)
 
-                def tap(keys):
-                    for key in keys:
-                        page.js("""
-                            const b = document.querySelector(
-                                '#keyboard button[data-key="' + CSS.escape(arguments[0]) + '"]');
-                            b.dispatchEvent(new PointerEvent('pointerdown', {bubbles: true}));""",
-                                key)
-
-                tap([" "])  # the start card
-                page.run_to(0)
-                tap([" ", "1", "n", "n", " "])
-                page.run_to(20001)
-                self.assertEqual(page.differing_pixels(headless.screenshot(20001))["differing"],
-                                 0)
-                tap("aeiou")
-                page.run_to(22001)
-                self.assertEqual(page.differing_pixels(headless.screenshot(22001))["differing"],
-                                 0)
-                self.assertEqual(page.speaker_log(), headless.speaker_log())
-            finally:
-                driver.quit()
+            tap([" "])  # the start card
+            page.run_to(0)
+            tap([" ", "1", "n", "n", " "])
+            page.run_to(20001)
+            self.assertEqual(page.differing_pixels(headless.screenshot(20001))["differing"], 0)
+            tap("aeiou")
+            page.run_to(22001)
+            self.assertEqual(page.differing_pixels(headless.screenshot(22001))["differing"], 0)
+            self.assertEqual(page.speaker_log(), headless.speaker_log())
 
 
     def test_a_tap_on_the_screen_is_space_during_a_run(self):
         headless = page_driver.HeadlessRun(START, [20001], extra=["--max-time", "20001"])
         self.addCleanup(headless.remove)
-        with page_driver.serve(page_driver.PAGE_DIR) as url:
-            driver = page_driver.start_browser(360, 640, mobile=True)
-            try:
-                page = page_driver.Page(driver, url)
-                page.open()
+        with page_driver.opened_page(360, 640, mobile=True) as page:
+            def tap_screen():
+                page.js("""document.getElementById('display').dispatchEvent(
+                    new PointerEvent('pointerdown', {bubbles: true, cancelable: true}));""")
 
-                def tap_screen():
-                    page.js("""document.getElementById('display').dispatchEvent(
-                        new PointerEvent('pointerdown', {bubbles: true, cancelable: true}));""")
-
-                tap_screen()  # the start card
-                page.run_to(0)
-                tap_screen()  # the title's wait for any key
-                page.type("1NN")
-                tap_screen()  # and the colour question's
-                self.assertEqual(play_and_compare(page, headless, "", [20001]), {20001: 0})
-            finally:
-                driver.quit()
+            tap_screen()  # the start card
+            page.run_to(0)
+            tap_screen()  # the title's wait for any key
+            page.type("1NN")
+            tap_screen()  # and the colour question's
+            self.assertEqual(play_and_compare(page, headless, "", [20001]), {20001: 0})
 
 
 class DroppedLexicon(PageTestCase, unittest.TestCase):
@@ -356,36 +334,29 @@ class FullscreenAndPicture(unittest.TestCase):
         self.addCleanup(page_driver.shutil.rmtree, downloads, True)
         headless = page_driver.HeadlessRun(START, [20001], extra=["--max-time", "20001"])
         self.addCleanup(headless.remove)
-        with page_driver.serve(page_driver.PAGE_DIR) as url:
-            driver = page_driver.start_browser(downloads=downloads)
-            try:
-                page = page_driver.Page(driver, url)
-                page.open()
-                page.start()
-                play_and_compare(page, headless, START, [], 20001)
-                def alt_enter():
-                    chains = page_driver.ActionChains(driver)
-                    chains.key_down(page_driver.Keys.ALT).send_keys(page_driver.Keys.ENTER)
-                    chains.key_up(page_driver.Keys.ALT).perform()
+        with page_driver.opened_page(downloads=downloads) as page:
+            page.start()
+            play_and_compare(page, headless, START, [], 20001)
+            def alt_enter():
+                chains = page_driver.ActionChains(page.driver)
+                chains.key_down(page_driver.Keys.ALT).send_keys(page_driver.Keys.ENTER)
+                chains.key_up(page_driver.Keys.ALT).perform()
 
-                alt_enter()
-                page.wait_until("document.fullscreenElement !== null", 5)
-                self.assertIsNotNone(page.js("return document.fullscreenElement;"))
-                alt_enter()
-                page.wait_until("document.fullscreenElement === null", 5)
-                self.assertIsNone(page.js("return document.fullscreenElement;"))
+            alt_enter()
+            page.wait_until("document.fullscreenElement !== null", 5)
+            self.assertIsNotNone(page.js("return document.fullscreenElement;"))
+            alt_enter()
+            page.wait_until("document.fullscreenElement === null", 5)
+            self.assertIsNone(page.js("return document.fullscreenElement;"))
 
-                page.element("#screenshot").click()
-                deadline = time.monotonic() + 10
-                while not glob.glob(os.path.join(downloads, "zirkopan-*.png")):
-                    self.assertLess(time.monotonic(), deadline, "no picture was saved")
-                    time.sleep(0.05)
-                saved = glob.glob(os.path.join(downloads, "zirkopan-*.png"))[0]
-                self.assertEqual(page.differing_pixels(saved)["differing"], 0)
-                self.assertEqual(page.differing_pixels(headless.screenshot(20001))["differing"],
-                                 0)
-            finally:
-                driver.quit()
+            page.element("#screenshot").click()
+            deadline = time.monotonic() + 10
+            while not glob.glob(os.path.join(downloads, "zirkopan-*.png")):
+                self.assertLess(time.monotonic(), deadline, "no picture was saved")
+                time.sleep(0.05)
+            saved = glob.glob(os.path.join(downloads, "zirkopan-*.png"))[0]
+            self.assertEqual(page.differing_pixels(saved)["differing"], 0)
+            self.assertEqual(page.differing_pixels(headless.screenshot(20001))["differing"], 0)
 
 
 class FocusAndShortcuts(PageTestCase, unittest.TestCase):
