@@ -11,6 +11,7 @@ if [[ "${1:-}" == "test" ]]; then
              libclang-rt-14-dev python3 tmux libsixel-bin
              openbox  # a window manager, for the window tests that minimise it or move the focus
              libxfixes-dev  # the window tests read the mouse cursor's image
+             libxdamage-dev  # the start-up bench, built with the tests, sees the first frame drawn
              speech-dispatcher  # the window's --speak is tested against a server of the test's own
              lintian desktop-file-utils appstream mandoc file mmdebstrap  # the packaging checks
              emscripten chromium chromium-driver python3-selenium)  # the page and its tests
